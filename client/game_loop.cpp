@@ -1,0 +1,63 @@
+#include "client/game_loop.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "platform/app/app.h"
+#include "platform/app/device.h"
+#include "platform/app/time.h"
+#include "platform/log/log.h"
+#include "platform/render/window.h"
+#include "platform/storage/folders.h"
+
+namespace veridane {
+namespace {
+// The plain background until screens exist: the game's deep night blue.
+constexpr engine::Color kBackground = engine::Color::FromRgba8(0x16, 0x1A, 0x2E);
+}  // namespace
+
+int RunGame(const LaunchOptions& options) {
+  if (options.dataDir) engine::Folders::SetPersistentData(*options.dataDir);
+  engine::App app;
+  engine::Device::info().systemLanguage = engine::Device::LanguageFromEnvironment();
+  engine::Device::info().appVersion = VT_VERSION;
+
+  std::unique_ptr<engine::Window> window;
+  if (!options.headless) {
+    std::string error;
+    window = engine::Window::Open("Veridane", error);
+    if (!window) {
+      std::cerr << "veridane: cannot open a window (" << error << "); use --headless to run without one\n";
+      return 1;
+    }
+    app.SetDrawer([&] {
+      window->Clear(kBackground);
+      window->Present();
+    });
+  }
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  long long frame = 0;
+  while (!app.quitRequested() && (!options.frames || frame < *options.frames)) {
+    if (window) window->PumpEvents(app);
+    const auto now = Clock::now();
+    const double real_dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    const int fps = std::max(1, engine::Time::targetFrameRate());
+    // Headless frames take the target frame time, so a run of N frames is N/fps seconds of game time.
+    const double dt = window ? std::min(real_dt, 0.25) : 1.0 / fps;
+    app.Tick(frame == 0 ? 1.0 / fps : dt, real_dt);
+    ++frame;
+    if (window) {
+      const auto budget = std::chrono::duration<double>(1.0 / fps);
+      const auto spent = Clock::now() - now;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+  }
+  engine::LogInfo("veridane: stopped after {} frames", frame);
+  return 0;
+}
+
+}  // namespace veridane

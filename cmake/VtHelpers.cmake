@@ -1,0 +1,32 @@
+# Shared compile settings for every target of the project.
+add_library(vt_options INTERFACE)
+target_compile_options(vt_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+if(VT_WARNINGS_AS_ERRORS)
+  target_compile_options(vt_options INTERFACE -Werror)
+endif()
+if(VT_SANITIZE)
+  target_compile_options(vt_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(vt_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(vt_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# vt_library(NAME [DEPS ...]): a static library of every .cpp in the calling folder.
+# Folders are layers, so a library lists only the layers below it.
+function(vt_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC vt_options ${ARG_DEPS})
+endfunction()
+
+# vt_test(NAME [DEPS ...]): one test program of every .cpp in the calling folder.
+function(vt_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE vt_options vt_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VT_RESOURCE_DIR=${PROJECT_SOURCE_DIR}/resources;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()

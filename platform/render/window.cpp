@@ -1,0 +1,103 @@
+#include "platform/render/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/app/app.h"
+#include "platform/app/device.h"
+#include "platform/app/input.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Open(const std::string& title, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // Fit the portrait design size into 90% of the display, keeping its shape.
+  int w = kDesignWidth / 2;
+  int h = kDesignHeight / 2;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    const double scale = std::min(usable.w * 0.9 / kDesignWidth, usable.h * 0.9 / kDesignHeight);
+    w = static_cast<int>(kDesignWidth * scale);
+    h = static_cast<int>(kDesignHeight * scale);
+  }
+  std::unique_ptr<Window> win(new Window());
+  win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (win->window_ == nullptr) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (win->renderer_ == nullptr) win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (win->renderer_ == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_GetRendererOutputSize(win->renderer_, &win->width_, &win->height_);
+  Device::info().screenWidth = win->width_;
+  Device::info().screenHeight = win->height_;
+  return win;
+}
+
+Window::~Window() {
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::PumpEvents(App& app) {
+  SDL_Event e;
+  int win_w = 1;
+  int win_h = 1;
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  // Window coordinates to output pixels from the bottom-left corner.
+  const auto to_pixels = [&](int x, int y) {
+    const float sx = static_cast<float>(width_) / static_cast<float>(std::max(win_w, 1));
+    const float sy = static_cast<float>(height_) / static_cast<float>(std::max(win_h, 1));
+    return Vec2{static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
+  };
+  while (SDL_PollEvent(&e) != 0) {
+    switch (e.type) {
+      case SDL_QUIT: app.Quit(); break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) Input::PostPointerDown(to_pixels(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) Input::PostPointerUp(to_pixels(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION: Input::PostPointerMove(to_pixels(e.motion.x, e.motion.y)); break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PostKey(Key::kBack);
+        if (e.key.keysym.sym == SDLK_LEFT) Input::PostKey(Key::kLeftArrow);
+        if (e.key.keysym.sym == SDLK_BACKSPACE) Input::PostKey(Key::kBackspace);
+        if (e.key.keysym.sym == SDLK_RETURN) Input::PostKey(Key::kReturn);
+        break;
+      case SDL_TEXTINPUT: Input::PostText(e.text.text); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.PostFocus(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.PostFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+          Device::info().screenWidth = width_;
+          Device::info().screenHeight = height_;
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+void Window::Clear(Color c) {
+  const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0F, 1.0F) * 255.0F + 0.5F); };
+  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  SDL_RenderClear(renderer_);
+}
+
+void Window::Present() { SDL_RenderPresent(renderer_); }
+
+}  // namespace engine

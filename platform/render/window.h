@@ -1,0 +1,46 @@
+#pragma once
+// The desktop window: portrait, the 720 x 1280 design size scaled to fit the display. It turns
+// SDL's events into the app's input (the mouse is the primary pointer, Escape the back key) and
+// presents what was drawn.
+
+#include <memory>
+#include <string>
+
+#include "platform/scene/math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class App;
+
+class Window {
+ public:
+  static constexpr int kDesignWidth = 720;
+  static constexpr int kDesignHeight = 1280;
+
+  // Opens the window; returns null (with the reason in `error`) when no display can be had.
+  static std::unique_ptr<Window> Open(const std::string& title, std::string& error);
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  // Feeds pending window events to the input queue; asks the app to quit when the window closes.
+  void PumpEvents(App& app);
+  void Clear(Color background);
+  void Present();
+
+  [[nodiscard]] int width() const { return width_; }
+  [[nodiscard]] int height() const { return height_; }
+  [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  int width_ = kDesignWidth;
+  int height_ = kDesignHeight;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#pragma once
+// Step-wise tasks: C++20 coroutines for work that spans frames.
+//
+//   engine::Task Blink(UIThing* self) {
+//     co_await engine::Seconds(0.5);
+//     co_await engine::Until([&] { return self->ready; });
+//     co_await SubStep();            // another Task runs to its end, then this one goes on
+//   }
+//   component->StartTask(Blink(this));
+//
+// A started task runs at once up to its first wait. Every wait resumes in a later frame, never the
+// frame that began it; Seconds(s) resumes in the first frame by which s seconds of frame time have
+// passed. A task ends with its owner component (destroyed, or its object deactivated) or when
+// stopped.
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+namespace detail {
+
+// What the innermost running coroutine of one started task waits for.
+struct TaskState {
+  enum class Wait { kNone, kFrame, kSeconds, kUntil };
+  Wait wait = Wait::kNone;
+  long long since_frame = 0;
+  double since_clock = 0;
+  double seconds = 0;
+  std::function<bool()> until;
+  std::coroutine_handle<> leaf;
+  bool done = false;
+  std::exception_ptr error;
+};
+
+// The clock of the task runner that is stepping or starting tasks right now.
+struct TaskClock {
+  long long frame = 0;
+  double clock = 0;
+};
+TaskClock& CurrentTaskClock();
+
+}  // namespace detail
+
+class [[nodiscard]] Task {
+ public:
+  struct promise_type {
+    std::shared_ptr<detail::TaskState> state;
+    std::coroutine_handle<> continuation;
+    std::exception_ptr error;
+
+    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+        auto& p = h.promise();
+        if (p.continuation) return p.continuation;
+        if (p.state) {
+          p.state->done = true;
+          p.state->error = p.error;
+        }
+        return std::noop_coroutine();
+      }
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Task() = default;
+  explicit Task(Handle h) : handle_(h) {}
+  Task(Task&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Task& operator=(Task&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  ~Task() { Reset(); }
+
+  [[nodiscard]] bool valid() const { return static_cast<bool>(handle_); }
+  Handle Release() { return std::exchange(handle_, {}); }
+
+  // Awaiting a task runs it inside the awaiting one.
+  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    handle_.promise().state = parent.promise().state;
+    handle_.promise().continuation = parent;
+    return handle_;
+  }
+  void await_resume() const {
+    if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+  }
+
+ private:
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+namespace detail {
+struct WaitBase {
+  bool await_ready() const noexcept { return false; }
+  void await_resume() const noexcept {}
+  static TaskState& Arm(Task::Handle h) {
+    auto& s = *h.promise().state;
+    s.leaf = h;
+    s.since_frame = CurrentTaskClock().frame;
+    s.since_clock = CurrentTaskClock().clock;
+    return s;
+  }
+};
+}  // namespace detail
+
+struct NextFrame : detail::WaitBase {
+  void await_suspend(Task::Handle h) const { Arm(h).wait = detail::TaskState::Wait::kFrame; }
+};
+
+struct Seconds : detail::WaitBase {
+  explicit Seconds(double s) : seconds(s) {}
+  void await_suspend(Task::Handle h) const {
+    auto& s = Arm(h);
+    s.wait = detail::TaskState::Wait::kSeconds;
+    s.seconds = seconds;
+  }
+  double seconds;
+};
+
+struct Until : detail::WaitBase {
+  explicit Until(std::function<bool()> p) : pred(std::move(p)) {}
+  void await_suspend(Task::Handle h) {
+    auto& s = Arm(h);
+    s.wait = detail::TaskState::Wait::kUntil;
+    s.until = std::move(pred);
+  }
+  std::function<bool()> pred;
+};
+
+// Waits while `pred` holds.
+inline Until While(std::function<bool()> pred) {
+  return Until([p = std::move(pred)] { return !p(); });
+}
+
+}  // namespace engine
