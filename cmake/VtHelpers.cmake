@@ -12,19 +12,37 @@ if(VT_SANITIZE)
 endif()
 target_include_directories(vt_options INTERFACE ${PROJECT_SOURCE_DIR})
 
-# vt_library(NAME [DEPS ...]): a static library of every .cpp in the calling folder.
-# Folders are layers, so a library lists only the layers below it.
+# vt_library(NAME [WHOLE] [DEPS ...]): a static library of every .cpp in the calling folder.
+# Folders are layers, so a library lists only the layers below it. WHOLE links the archive whole
+# into every program that uses it, for libraries whose components register themselves at start-up
+# (VT_REGISTER_COMPONENT) and are named only by templates.
 function(vt_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${sources})
-  target_link_libraries(${name} PUBLIC vt_options ${ARG_DEPS})
+  if(NOT sources)
+    # A layer whose first files are still to come: headers only, for now.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE vt_options ${ARG_DEPS})
+    return()
+  endif()
+  if(ARG_WHOLE)
+    add_library(${name}_archive STATIC ${sources})
+    target_link_libraries(${name}_archive PUBLIC vt_options ${ARG_DEPS})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
+  else()
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC vt_options ${ARG_DEPS})
+  endif()
 endfunction()
 
 # vt_test(NAME [DEPS ...]): one test program of every .cpp in the calling folder.
 function(vt_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE vt_options vt_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
