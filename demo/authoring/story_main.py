@@ -145,7 +145,7 @@ def scene2():
                      me("Letters. Drafts of the threats... in Mirae's own handwriting. "
                         "[8B1A1A]She wrote them herself.[-]", face='surprise', cutend=True),
                      say('mh', "So the victim was the one doing the threatening. Interesting.", face='smirk')],
-                    image='LETTER', qty=10, key='s2_letters')]),
+                    image='LETTER', qty=10, sel=101, key='s2_letters')]),
         say('gu', "Excuse me. Mr. Hyeon asks that nothing more is taken from the staff rooms.", face='fluster'),
         me("Mr. Lee, you opened the clock room for us. Where was Mr. Hyeon at eleven fifty?", face='compose'),
         say('gu', "On the terrace, I believe. I saw him at a quarter to, and again after the strikes.",
@@ -269,7 +269,7 @@ def scene4():
     ]
 
 
-def _scene5_common_end():
+def _scene5_common_end(tag):
     return [
         say('gu', "Miss Seo lent me money when my mother was ill. I've been paying it back. I burned "
             "the ledger because I thought... I thought it would look like a motive.", face='cry'),
@@ -280,12 +280,12 @@ def _scene5_common_end():
         choice(me("Geon-uk is shaking. He's more afraid of his employer than of us.", face='listen'),
                [opt("Promise to keep him out of it",
                     [say('gu', "Thank you. I'll tell Officer Gang everything. Everything.", face='smileblush')],
-                    intim=('gu', 10), key='s5_protect'),
+                    intim=('gu', 10), key='s5%s_protect' % tag),
                 opt("Press him for more",
                     [say('gu', "He asked me for the tide tables last week. The old ones. From his uncle's "
                          "time.", face='fluster'),
                      me("The tide tables tell you when the cave can be walked.", face='compose')],
-                    key='s5_press')]),
+                    key='s5%s_press' % tag)]),
         stage(eff=FADE_OUT, bgm='1'),
     ]
 
@@ -299,7 +299,7 @@ def scene5():
         say('gu', "Nothing important. Accounts. Old accounts.", face='fluster'),
         me("There's a corner left. 'Owed to M. Seo: 4,000,000 won'.", face='compose'),
         say('gu', "I didn't hurt her! I would never...", face='cry'),
-    ] + _scene5_common_end()
+    ] + _scene5_common_end('')
 
 
 def scene5_told():
@@ -312,7 +312,7 @@ def scene5_told():
         say('gu', "Miss Kim, please...", face='fluster'),
         me("'Owed to M. Seo: 4,000,000 won.' Mr. Lee, you owed the victim money.", face='compose'),
         say('hj', "Mirae told me about it. She lent it gladly. He's a coward, not a killer.", face='compose'),
-    ] + _scene5_common_end()
+    ] + _scene5_common_end('b')
 
 
 def scene6a():
@@ -359,6 +359,9 @@ def scene6b():
         me("Hello? Who's there?", face='fluster'),
         stage(se='SE_DOOR', eff=FLICKER),
         n("A door slams at the far end. Whoever it was is gone; only a smell of wet wool remains."),
+        me("Wet wool. Again.", face='compose'),
+        n("On the floorboards, a trail of drops leads from the stairs to the portraits and back, "
+          "as if someone had stood here for a long time, looking."),
         n("One portrait hangs crooked: Old Master Hyeon, and beside him a woman in a housekeeper's apron, "
           "holding the hand of a little girl."),
         stage(cut=103, hold=True),
@@ -368,11 +371,13 @@ def scene6b():
         say('mh', "You found it before our friend in the wet coat did.", face='smile', bg='GALLERY'),
         me("Were you following me?", face='annoy'),
         say('mh', "I was following the person following you. It's called teamwork.", face='smirk'),
+        me("Did you see who it was?", face='listen'),
+        say('mh', "A good coat and a bad temper. That narrows it down to half the guests.", face='unconcern'),
         stage(eff=FADE_OUT, bgm='1'),
     ]
 
 
-def _blackout(variant_line):
+def _blackout(variant_line, tag):
     return [
         stage(bg='BALLROOM', eff=FADE_IN, bgm='BGM_GALA_SAD'),
         n("Hyeon Tae-jun has gathered everyone in the ballroom for a 'memorial toast'. The great "
@@ -389,19 +394,19 @@ def _blackout(variant_line):
                     [stage(cut=107, hold=True, se='SE_CRASH', vib=1, eff=SHAKING),
                      say('hj', "You... you saved my life. I'll put you in a book. A nice one.",
                          face='flusterblush', bg='BALLROOM', eff=FLICKER, cutend=True)],
-                    intim=('hj', 15), key='s7_saved'),
+                    intim=('hj', 15), key='s7%s_saved' % tag),
                 opt("Dive for cover",
                     [stage(cut=107, hold=True, se='SE_CRASH', vib=1, eff=SHAKING),
                      say('hj', "My arm... it's only my arm. I'm fine. Someone wanted me quiet.",
                          face='cry', bg='BALLROOM', eff=FLICKER, cutend=True)],
-                    key='s7_cover'),
+                    key='s7%s_cover' % tag),
                 opt("Look up to see who cut the chain",
                     [n("I look up instead of away. For a second I see a gloved hand at the gallery rail.",
                        eff=FLICKER),
                      stage(se='SE_CRASH', vib=1, eff=SHAKING),
                      n("Then the world turns to glass and noise and nothing at all.", bg='BLACK',
                        eff=FADE_OUT)],
-                    bad=BAD_LIGHT, key='s7_lookup')],
+                    bad=BAD_LIGHT, key='s7%s_lookup' % tag)],
                time=8),
         say('js', "Everyone stay where you are! The fuse box was opened with a key.", face='tough',
             bg='BALLROOM', bgm='BGM_TENSION'),
@@ -414,12 +419,12 @@ def _blackout(variant_line):
 
 
 def scene7():
-    return _blackout(me("Mr. Hyeon's coat is dry tonight. I wonder where last night's went.", face='listen'))
+    return _blackout(me("Mr. Hyeon's coat is dry tonight. I wonder where last night's went.", face='listen'), '')
 
 
 def scene7_key():
     return _blackout(me("The brass key from the gallery is cold in my pocket. I can feel Mr. Hyeon "
-                        "watching my hands.", face='listen'))
+                        "watching my hands.", face='listen'), 'b')
 
 
 def scene8a():
@@ -546,6 +551,10 @@ def scene10():
         me("Then we keep looking. The box in the shaft will still be there when the police open it.",
            face='compose'),
         say('dh', "If the sea doesn't get there first.", face='compose'),
+        say('hj', "Don't look so grim, detective. The truth has survived worse than a missing piece of paper.",
+            face='compose'),
+        say('jy', "My uncle, arrested. I should feel something. I mostly feel hungry.", face='unconcern'),
+        me("Go and eat, Mr. Jeong. It's been a long night for everyone.", face='compose'),
         n("The police boat takes Hyeon Tae-jun across the shining flats. The tide clock strikes six, and "
           "only six.", se='SE_CLOCK_STRIKE'),
         me("It's over.", face='smile'),
@@ -566,6 +575,8 @@ def scene10_will():
             se='SE_HANDCUFF', bg='TERRACE_DAWN'),
         say('jy', "So the Veridane belongs to a dead housekeeper and her dead daughter. "
             "Somehow that's the most honest thing that's ever happened to it.", face='compose'),
+        say('gu', "Then Miss Seo... Mirae... she owned the hotel all along. She was my employer.", face='cry'),
+        say('hj', "She'd have hated that title. She'd have made you tea and refused to be thanked.", face='smile'),
         say('dh', "Yeon-hwa had a sister in the village. Mirae's aunt. She'll want to know.", face='smile'),
         me("Then let's tell her ourselves. Before the newspapers do.", face='smile'),
         say('mh', "Good work, {0}. Your first case.", face='smile', voice=True),

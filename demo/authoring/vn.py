@@ -79,7 +79,7 @@ class Ids:
     """Global counters shared by every episode."""
 
     def __init__(self):
-        self.select_index = 101
+        self.select_index = 102   # 101 is kept for the first paid choice
         self.select_code = 1
         self.keys = {}          # choice key -> SELECT_INDEX
         self.selects = []       # SELECT rows in file order
@@ -172,8 +172,10 @@ def build_episode(dir_index, items, ids):
                 body[-1] = dict(body[-1], escape=True)
             for b in body:
                 emit(b, st)
-            sel = o.get('sel') or ids.select_index
-            ids.select_index = max(ids.select_index, sel) + 1
+            sel = o.get('sel')
+            if not sel:
+                sel = ids.select_index
+                ids.select_index += 1
             if o.get('key'):
                 assert o['key'] not in ids.keys, o['key']
                 ids.keys[o['key']] = sel
