@@ -1,0 +1,71 @@
+#pragma once
+// VtObject: the base of every screen, presenter, pooled widget and scene-attached singleton.
+// VtLayer: a VtObject that stacks by depth and takes part in top-layer tracking and back-key routing.
+//
+// Objects are created by their owner and disposed through DisposeObject, which runs the dispose
+// callback the creator gave (pooled objects return themselves to their pool there).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "client/core/enum_value.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+#include "platform/templates/registry.h"
+
+namespace Vantor {
+
+class VtObject : public engine::Component {
+ public:
+  static void Describe(engine::ComponentType<VtObject>& /*t*/) {}
+
+  // Virtual operations, in slot order.
+  virtual void DisposeObject();
+  virtual void Initialization() {}
+  virtual void Show();
+  virtual void Hide();
+  virtual void Notify(const EnumValue& /*code*/) {}
+
+  engine::SceneObject* CacheGameObject();
+  engine::Transform* CacheTransform();
+
+  // With `init`, local position and rotation go to zero and local scale to one.
+  void SetParent(engine::Transform* parent, bool init);
+  // Nothing for an empty tag or when no active object carries it.
+  void SetParent(std::string_view tag, bool init);
+  void SetTag(std::string name);
+  // With `includeChildren` every descendant moves to the layer too. An unknown layer name is logged.
+  void SetLayer(std::string_view layerName, bool includeChildren);
+  void SetLayer(int layer, bool includeChildren);
+  void SetDisposeCallback(std::function<void()> callback) { m_ActionOfDispose = std::move(callback); }
+  [[nodiscard]] bool HasDisposeCallback() const { return static_cast<bool>(m_ActionOfDispose); }
+
+ protected:
+  engine::SceneObject* m_CacheGameObject = nullptr;
+  engine::Transform* m_CacheTransform = nullptr;
+  std::function<void()> m_ActionOfDispose;
+};
+
+class VtLayer : public VtObject {
+ public:
+  // "Depth" seeds the depth for layers whose template has no panel.
+  static void Describe(engine::ComponentType<VtLayer>& t);
+
+  // Sets TopCheckable, then takes the depth from the panel. Subclasses change flags after this.
+  void Initialization() override;
+  virtual void OnEscapeEvent() {}
+  virtual void RefreshPanel();
+
+  void UpdateDepth();
+  [[nodiscard]] engine::Component* GetPanel() const { return m_Panel; }
+
+  int Depth = 0;
+  bool EscapeEvent = false;
+  bool TopCheckable = false;
+
+ protected:
+  engine::Component* m_Panel = nullptr;
+};
+
+}  // namespace Vantor
