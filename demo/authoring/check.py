@@ -186,6 +186,45 @@ for t in [50003, 50009, 50013, 50018, 50025, 50026, 50034, 51016, 51019, 51021, 
     need_text(t, 'fixed text')
 
 
+# --- every picture and sound the rows name has a source ---
+def source(rel):
+    if not os.path.exists(os.path.join(DEMO, rel)):
+        err('missing source ' + rel)
+
+
+for index, (rows, _, _) in files.items():
+    for r in rows:
+        if r['BG']['BG_IMG']:
+            source('bg/Textures/BG/%s.svg' % r['BG']['BG_IMG'])
+        if r['BGM'] not in ('', '1'):
+            source('bgm/Sound/BGM/%s.tone.json' % r['BGM'])
+        if r['SOUND']:
+            source('effect/Sound/Effect/%s.tone.json' % r['SOUND'])
+        ch = r['CHARACTER']
+        if ch['CHAR_STAND'] and ch['CHAR_CLOTH']:
+            source('costume/Textures/Costume/%d.svg' % ch['CHAR_CLOTH'])
+        if ch['CHAR_TORSO']:
+            source('torso/Textures/Torso/%d.svg' % ch['CHAR_TORSO'])
+        if ch['CHAR_FACE']:
+            source('atlas/Atlas/Char_%d.atlas.json' % ch['CHAR_CODE'])
+        if r['CUT_SCENE']['CUT_NAME']:
+            source('cutscene/Textures/CutScene/%d.svg' % r['CUT_SCENE']['CUT_NAME'])
+        if r['TEXT']['VOICE']:
+            source('voice/Sound/Voice/%s.voice.json' % r['TEXT']['VOICE'])
+for s in select:
+    if s['IMAGE']:
+        source('imagechoice/Textures/ImageChoice/%s.svg' % s['IMAGE'])
+for e in evid:
+    source('evidence/Textures/Evidence/%s.svg' % e['EVID_PRE'])
+for c in cloth:
+    source('costume/Textures/Costume/%d.svg' % c)
+for name in ('BLACK', 'WHITE', 'RECALL', 'Highlighting'):
+    source('bg/Textures/BG/%s.svg' % name)
+for a in ('Cloth', 'Evidence', 'Shop', 'SideStory'):
+    source('atlas/Atlas/%s.atlas.json' % a)
+source('bgm/Sound/BGM/LOBBY.tone.json')
+
+
 # --- story graph: play every combination of choices in every round ---
 def walk_pick(main_index, rnd):
     pick = None
