@@ -1,20 +1,17 @@
 #pragma once
-// Enumerations whose member names are known at run time. Codes travel between modules, files and
-// peers by member name, so each enumeration carries a table of its members.
+// Enumerations whose members carry given numbers (codes of tables and of the backend) and whose
+// member names are known at run time, so the codes can travel and be shown by name.
 //
-//   VT_ENUM(kLOGIN_TYPE, int, None = 0, Guest, Google)            // at namespace scope
-//   class UILobby { public: VT_NESTED_ENUM(kNOTIFY, int, Refresh, Show = 5) };  // in a class
+//   VT_VALUED_ENUM(kCHARACTER, int, Sehui = 1, MyeongHwi = 3, LeeGeonuk)   // at namespace scope
+//   class Shop { public: VT_VALUED_MEMBER_ENUM(kTAB, int, Package = 1, Item = 4) };  // in a class
 //
-//   engine::EnumName(kLOGIN_TYPE::Guest)            -> "Guest"
-//   engine::EnumFromName<kLOGIN_TYPE>("Google")     -> kLOGIN_TYPE::Google
-//   engine::EnumTypeName<kLOGIN_TYPE>()             -> "kLOGIN_TYPE"
-//   engine::EnumValue::Of(kLOGIN_TYPE::Guest).As<kLOGIN_TYPE>()   (the by-name generic form)
+//   engine::EnumName(kCHARACTER::MyeongHwi)         -> "MyeongHwi"
+//   engine::EnumFromName<kCHARACTER>("Sehui")       -> kCHARACTER::Sehui
+//   engine::EnumTypeName<kCHARACTER>()              -> "kCHARACTER"
 //
-// Members may have explicit values; a value must not name another member.
+// A member without a number follows the one before it; a number must not name another member.
 
-#include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -129,47 +126,25 @@ bool IsEnumMember(E value) {
   return !EnumName(value).empty();
 }
 
-// An enumeration value in its travelling form: the type's name and the member's name. The
-// receiver converts it to its own enumeration by member name, so two enumerations that share
-// member names (each screen's own notification codes) understand each other.
-struct EnumValue {
-  std::string type;
-  std::string name;
-  std::int64_t number = 0;
-
-  template <NamedEnum E>
-  static EnumValue Of(E value) {
-    return {std::string(EnumTypeName<E>()), std::string(EnumName(value)),
-            static_cast<std::int64_t>(static_cast<std::underlying_type_t<E>>(value))};
-  }
-  // The member of E with this name, or none when E has no such member.
-  template <NamedEnum E>
-  [[nodiscard]] std::optional<E> As() const {
-    return EnumFromName<E>(name);
-  }
-  bool operator==(const EnumValue&) const = default;
-};
-
 }  // namespace engine
 
 #define VT_ENUM_CAPTURE_(member) (::engine::enum_detail::Capture<VtEnumSelf>{} << VtEnumSelf::member).value,
 
-#define VT_ENUM_TABLE_BODY_(Name, ...)                                                         \
-  {                                                                                            \
-    using VtEnumSelf = Name;                                                                   \
-    static const ::engine::EnumTable<Name> table(#Name, #__VA_ARGS__,                          \
+#define VT_ENUM_TABLE_BODY_(Name, ...)                                                          \
+  {                                                                                             \
+    using VtEnumSelf = Name;                                                                    \
+    static const ::engine::EnumTable<Name> table(#Name, #__VA_ARGS__,                           \
                                                  {VT_FOR_EACH(VT_ENUM_CAPTURE_, __VA_ARGS__)}); \
-    return table;                                                                              \
+    return table;                                                                               \
   }
 
 // A scoped enumeration at namespace scope with its member table.
-#define VT_ENUM(Name, Underlying, ...)                                               \
+#define VT_VALUED_ENUM(Name, Underlying, ...)                                        \
   enum class Name : Underlying { __VA_ARGS__ };                                      \
   [[maybe_unused]] inline const ::engine::EnumTable<Name>& VtEnumTable(Name /*tag*/) \
       VT_ENUM_TABLE_BODY_(Name, __VA_ARGS__)
 
 // The same inside a class; the table is found through the enclosing class.
-#define VT_NESTED_ENUM(Name, Underlying, ...)                                 \
-  enum class Name : Underlying { __VA_ARGS__ };                               \
-  friend const ::engine::EnumTable<Name>& VtEnumTable(Name /*tag*/) \
-      VT_ENUM_TABLE_BODY_(Name, __VA_ARGS__)
+#define VT_VALUED_MEMBER_ENUM(Name, Underlying, ...) \
+  enum class Name : Underlying { __VA_ARGS__ };      \
+  friend const ::engine::EnumTable<Name>& VtEnumTable(Name /*tag*/) VT_ENUM_TABLE_BODY_(Name, __VA_ARGS__)

@@ -1,7 +1,6 @@
 #include "platform/storage/preferences.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -50,7 +49,7 @@ TEST_F(PreferenceStoreTest, DamagedFileReadsAsEmptyAndTheNextSaveRepairsIt) {
   const std::string cases[] = {
       good.substr(0, good.size() / 2),  // cut short
       std::string("\x00\xff\x13garbage\x80", 11),
-      "",                               // cut to nothing
+      "",  // cut to nothing
       R"(["not", "an", "object"])",
   };
   for (const std::string& bytes : cases) {

@@ -33,18 +33,20 @@ class ResourcesTest : public testing::EngineTest {
 };
 
 TEST_F(ResourcesTest, FindsAResourceByPathWithoutItsExtension) {
-  EXPECT_EQ(BuiltinResources::Find("Scripts/English/STRING_LOCAL"), root_ / "Scripts/English/STRING_LOCAL.json");
+  EXPECT_EQ(BuiltinResources::Find("Scripts/English/STRING_LOCAL"),
+            root_ / "Scripts/English/STRING_LOCAL.json");
   EXPECT_EQ(BuiltinResources::Find("Sound/BGM/Theme.ogg"), root_ / "Sound/BGM/Theme.ogg");
   // The caller's order of extensions decides between two files of one name.
-  EXPECT_EQ(BuiltinResources::Find("Sound/Effect/Confirm", {".ogg", ".wav"}), root_ / "Sound/Effect/Confirm.ogg");
+  EXPECT_EQ(BuiltinResources::Find("Sound/Effect/Confirm", {".ogg", ".wav"}),
+            root_ / "Sound/Effect/Confirm.ogg");
   EXPECT_EQ(BuiltinResources::Find("Sound/Effect/Confirm", {".mp3"}), std::nullopt);
   EXPECT_EQ(BuiltinResources::Find("Sound/Effect/Missing"), std::nullopt);
   EXPECT_EQ(BuiltinResources::ReadText("Scripts/English/STRING_LOCAL"), "[]");
 }
 
 TEST_F(ResourcesTest, PathsThatLeaveTheFolderAreRefused) {
-  const char* unsafe[] = {"", "/etc/passwd", "../secret", "Sound/../../secret", "Sound/BGM/",
-                          "Sound//BGM", "Sound\\BGM", "Sound/BGM/.."};
+  const char* unsafe[] = {"",           "/etc/passwd", "../secret",  "Sound/../../secret",
+                          "Sound/BGM/", "Sound//BGM",  "Sound\\BGM", "Sound/BGM/.."};
   for (const char* path : unsafe) {
     EXPECT_FALSE(IsSafeRelativePath(path)) << path;
     EXPECT_EQ(BuiltinResources::Find(path), std::nullopt) << path;
