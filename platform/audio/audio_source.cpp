@@ -1,0 +1,72 @@
+#include "platform/audio/audio_source.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+  if (clip == clip_) return;
+  Stop();
+  clip_ = std::move(clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+  volume_ = std::clamp(volume, 0.0F, 1.0F);
+  AudioDevice::SetVolume(main_, volume_);
+  for (const OneShot& s : one_shots_) AudioDevice::SetVolume(s.ticket, volume_ * s.scale);
+}
+
+void AudioSource::Play() {
+  Stop();
+  if (!clip_) return;
+  main_ = AudioDevice::Start(clip_->chunk(), loop_ ? -1 : 0, volume_);
+  if (main_.valid()) ++play_count_;
+}
+
+void AudioSource::Stop() {
+  AudioDevice::Halt(main_);
+  main_ = {};
+  paused_ = false;
+}
+
+void AudioSource::Pause() {
+  if (!AudioDevice::IsPlaying(main_)) return;
+  AudioDevice::Pause(main_);
+  paused_ = true;
+}
+
+void AudioSource::UnPause() {
+  if (!paused_) return;
+  AudioDevice::Resume(main_);
+  paused_ = false;
+}
+
+bool AudioSource::isPlaying() const { return AudioDevice::IsPlaying(main_); }
+bool AudioSource::isPaused() const { return paused_ && AudioDevice::IsPlaying(main_); }
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume_scale) {
+  if (!clip) return;
+  Prune();
+  const float scale = std::max(volume_scale, 0.0F);
+  const ChannelTicket ticket = AudioDevice::Start(clip->chunk(), 0, volume_ * scale);
+  if (!ticket.valid()) return;
+  one_shots_.push_back({ticket, clip, scale});
+  ++one_shot_count_;
+}
+
+int AudioSource::oneShotsPlaying() {
+  Prune();
+  return static_cast<int>(one_shots_.size());
+}
+
+void AudioSource::Prune() {
+  std::erase_if(one_shots_, [](const OneShot& s) { return !AudioDevice::IsPlaying(s.ticket); });
+}
+
+void AudioSource::OnDestroy() {
+  Stop();
+  for (const OneShot& s : one_shots_) AudioDevice::Halt(s.ticket);
+  one_shots_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/log/log.h"
+#include "platform/storage/resources.h"
+#include "tests/platform/audio/wav_fixture.h"
+#include "tests/support/engine_test.h"
+
+namespace engine {
+namespace {
+
+class AudioTest : public testing::EngineTest {
+ protected:
+  AudioSource& Source() { return *scene().CreateObject("Speaker")->AddComponent<AudioSource>(); }
+};
+
+TEST_F(AudioTest, HeadlessRunsOnTheDummyDriver) {
+  ASSERT_TRUE(AudioDevice::Open());
+  EXPECT_STREQ(AudioDevice::DriverName(), "dummy");
+}
+
+TEST_F(AudioTest, ClipLengthsComeFromTheDecodedSamples) {
+  const auto wav = AudioClip::FromBytes(testing::SineWav(0.5), "Tone");
+  ASSERT_NE(wav, nullptr);
+  EXPECT_EQ(wav->name(), "Tone");
+  EXPECT_NEAR(wav->length(), 0.5, 0.01);
+
+  const auto file = BuiltinResources::Find("Sound/BGM/VeridaneTitle", {".ogg"});
+  ASSERT_TRUE(file);
+  const auto ogg = AudioClip::FromFile(*file);
+  ASSERT_NE(ogg, nullptr);
+  EXPECT_EQ(ogg->name(), "VeridaneTitle");
+  EXPECT_NEAR(ogg->length(), 8.0, 0.05);
+
+  ResetLogCounts();
+  EXPECT_EQ(AudioClip::FromBytes("not a sound at all", "Junk"), nullptr);
+  EXPECT_EQ(AudioClip::FromBytes("", "Empty"), nullptr);
+  EXPECT_EQ(LogWarningCount(), 1);
+}
+
+TEST_F(AudioTest, OwnClipPlaysPausesAndStops) {
+  AudioSource& music = Source();
+  music.SetClip(AudioClip::FromBytes(testing::SineWav(0.5), "Loop"));
+  music.SetLoop(true);
+  music.Play();
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(music.playCount(), 1);
+  music.Pause();
+  EXPECT_TRUE(music.isPaused());
+  music.UnPause();
+  EXPECT_FALSE(music.isPaused());
+  EXPECT_TRUE(music.isPlaying());
+  // A new clip replaces the old one silently until played.
+  music.SetClip(AudioClip::FromBytes(testing::SineWav(0.5, 11025, 220), "Other"));
+  EXPECT_FALSE(music.isPlaying());
+  music.Play();
+  music.Stop();
+  EXPECT_FALSE(music.isPlaying());
+  EXPECT_EQ(music.playCount(), 2);
+}
+
+TEST_F(AudioTest, OneShotsOverlapAndStopWithTheirSource) {
+  AudioSource& effects = Source();
+  const auto clip = AudioClip::FromBytes(testing::SineWav(1.0), "Blip");
+  effects.PlayOneShot(clip, 0.3F);
+  effects.PlayOneShot(clip, 1.0F);
+  EXPECT_EQ(effects.oneShotsPlaying(), 2);
+  EXPECT_EQ(effects.oneShotCount(), 2);
+  EXPECT_FALSE(effects.isPlaying());  // one-shots are not the source's own clip
+  DestroyImmediate(&effects.gameObject());
+  // Freed channels take new sounds again.
+  AudioSource& next = Source();
+  next.PlayOneShot(clip);
+  EXPECT_EQ(next.oneShotsPlaying(), 1);
+}
+
+TEST_F(AudioTest, AStaleChannelIsNotStoppedByItsOldOwner) {
+  AudioSource& first = Source();
+  AudioSource& second = Source();
+  const auto clip = AudioClip::FromBytes(testing::SineWav(1.0), "Shared");
+  first.SetClip(clip);
+  first.Play();
+  first.Stop();
+  // The channel `first` used is free again; whoever gets it keeps it when `first` stops again.
+  second.SetClip(clip);
+  second.Play();
+  first.Stop();
+  EXPECT_TRUE(second.isPlaying());
+}
+
+}  // namespace
+}  // namespace engine
