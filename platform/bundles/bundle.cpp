@@ -1,0 +1,235 @@
+#include "platform/bundles/bundle.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "platform/bundles/byte_io.h"
+#include "platform/log/log.h"
+
+namespace engine {
+
+namespace {
+
+std::uint32_t Crc32(std::span<const std::uint8_t> data) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes at most 4 GiB per call; assets are far below that limit.
+  crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+  return static_cast<std::uint32_t>(crc);
+}
+
+}  // namespace
+
+std::shared_ptr<Bundle> Bundle::Open(std::string name, std::vector<std::uint8_t> bytes, std::string& error) {
+  auto b = std::shared_ptr<Bundle>(new Bundle());
+  b->name_ = std::move(name);
+  bundle_io::Reader r(bytes);
+  std::string magic = r.Text(kBundleMagic.size());
+  if (!r.ok() || magic != kBundleMagic) {
+    error = "not a bundle file";
+    return nullptr;
+  }
+  std::uint16_t version = r.U16();
+  r.U16();  // flags, none defined yet
+  std::uint32_t count = r.U32();
+  std::uint32_t indexSize = r.U32();
+  std::uint32_t indexCrc = r.U32();
+  if (!r.ok()) {
+    error = "the header is cut short";
+    return nullptr;
+  }
+  if (version != kBundleFormatVersion) {
+    error = "format version " + std::to_string(version) + " is not readable by this build";
+    return nullptr;
+  }
+  auto index = r.Bytes(indexSize);
+  if (!r.ok()) {
+    error = "the index is cut short";
+    return nullptr;
+  }
+  if (Crc32(index) != indexCrc) {
+    error = "the index is damaged";
+    return nullptr;
+  }
+  bundle_io::Reader ir(index);
+  std::uint64_t next = 0;
+  const std::uint64_t payloadBytes = r.remaining();
+  // Each entry takes at least 31 bytes, which bounds the count by the index size before reserving.
+  if (count > indexSize / 31) {
+    error = "the index is cut short";
+    return nullptr;
+  }
+  b->entries_.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Entry e;
+    std::uint16_t nameLength = ir.U16();
+    e.name = ir.Text(nameLength);
+    std::uint8_t kind = ir.U8();
+    std::uint8_t codec = ir.U8();
+    e.offset = ir.U64();
+    e.storedSize = ir.U64();
+    e.rawSize = ir.U64();
+    e.crc = ir.U32();
+    if (!ir.ok()) {
+      error = "the index is cut short";
+      return nullptr;
+    }
+    if (e.name.empty() || e.name.size() > kMaxAssetNameBytes) {
+      error = "an asset has an unusable name";
+      return nullptr;
+    }
+    if (!b->entries_.empty() && !(b->entries_.back().name < e.name)) {
+      error = "asset names are not in order or repeat";
+      return nullptr;
+    }
+    if (kind > static_cast<std::uint8_t>(AssetKind::kManifest)) {
+      error = "asset " + e.name + " has an unknown kind";
+      return nullptr;
+    }
+    if (codec > static_cast<std::uint8_t>(Codec::kZlib)) {
+      error = "asset " + e.name + " has an unknown compression";
+      return nullptr;
+    }
+    e.kind = static_cast<AssetKind>(kind);
+    e.codec = static_cast<Codec>(codec);
+    if (e.rawSize > kMaxAssetBytes || e.storedSize > kMaxAssetBytes ||
+        (e.codec == Codec::kStored && e.storedSize != e.rawSize)) {
+      error = "asset " + e.name + " has impossible sizes";
+      return nullptr;
+    }
+    if (e.offset != next || e.storedSize > payloadBytes - next) {
+      error = "the file is cut short";
+      return nullptr;
+    }
+    next += e.storedSize;
+    b->entries_.push_back(std::move(e));
+  }
+  if (ir.remaining() != 0) {
+    error = "the index has bytes after its last entry";
+    return nullptr;
+  }
+  if (next != payloadBytes) {
+    error = "the file has bytes after its last asset";
+    return nullptr;
+  }
+  b->payloadStart_ = r.position();
+  b->bytes_ = std::move(bytes);
+  return b;
+}
+
+std::vector<std::string> Bundle::GetAllAssetNames() const {
+  std::vector<std::string> names;
+  names.reserve(entries_.size());
+  for (const auto& e : entries_) names.push_back(e.name);
+  return names;
+}
+
+bool Bundle::Contains(std::string_view asset) const { return loaded_ && Find(asset) != nullptr; }
+
+std::optional<AssetKind> Bundle::KindOf(std::string_view asset) const {
+  const Entry* e = loaded_ ? Find(asset) : nullptr;
+  if (e == nullptr) return std::nullopt;
+  return e->kind;
+}
+
+const Bundle::Entry* Bundle::Find(std::string_view asset) const {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), asset,
+                             [](const Entry& e, std::string_view n) { return e.name < n; });
+  if (it == entries_.end() || it->name != asset) return nullptr;
+  return &*it;
+}
+
+std::shared_ptr<Asset> Bundle::Cached(std::string_view asset) const {
+  auto it = objects_.find(asset);
+  return it == objects_.end() ? nullptr : it->second;
+}
+
+std::optional<std::vector<std::uint8_t>> Bundle::ReadRaw(std::string_view asset) const {
+  const Entry* e = loaded_ ? Find(asset) : nullptr;
+  if (e == nullptr) return std::nullopt;
+  return Inflate(*e);
+}
+
+std::optional<std::vector<std::uint8_t>> Bundle::Inflate(const Entry& e) const {
+  if (!loaded_) return std::nullopt;
+  std::span<const std::uint8_t> stored(bytes_.data() + payloadStart_ + e.offset, e.storedSize);
+  std::vector<std::uint8_t> raw;
+  if (e.codec == Codec::kStored) {
+    raw.assign(stored.begin(), stored.end());
+  } else {
+    raw.resize(e.rawSize);
+    uLongf outLength = static_cast<uLongf>(e.rawSize);
+    int rc = uncompress(raw.data(), &outLength, stored.data(), static_cast<uLong>(stored.size()));
+    if (rc != Z_OK || outLength != e.rawSize) {
+      ReportBadPayload(e, "its compressed data is damaged");
+      return std::nullopt;
+    }
+  }
+  if (Crc32(raw) != e.crc) {
+    ReportBadPayload(e, "its contents do not match their checksum");
+    return std::nullopt;
+  }
+  return raw;
+}
+
+void Bundle::Keep(const Entry& e, std::shared_ptr<Asset> object) {
+  object->name_ = e.name;
+  objects_.emplace(e.name, std::move(object));
+}
+
+void Bundle::ReportBadPayload(const Entry& e, const std::string& error) const {
+  LogError("bundle {}: asset {} cannot be read: {}", name_, e.name, error);
+}
+
+void Bundle::Unload(bool unloadAllLoadedObjects) {
+  if (unloadAllLoadedObjects) {
+    for (auto& [asset, object] : objects_) object->Destroy();
+  }
+  objects_.clear();
+  std::vector<std::uint8_t>().swap(bytes_);
+  loaded_ = false;
+}
+
+bool BundleWriter::Add(std::string asset, AssetKind kind, std::vector<std::uint8_t> raw) {
+  if (asset.empty() || asset.size() > kMaxAssetNameBytes || raw.size() > kMaxAssetBytes) return false;
+  return assets_.emplace(std::move(asset), Pending{kind, std::move(raw)}).second;
+}
+
+std::vector<std::uint8_t> BundleWriter::Finish() const {
+  std::vector<std::uint8_t> index;
+  std::vector<std::uint8_t> payload;
+  bundle_io::Writer iw(index);
+  for (const auto& [asset, p] : assets_) {
+    std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(p.raw.size())));
+    uLongf packedLength = static_cast<uLongf>(packed.size());
+    bool deflated = compress2(packed.data(), &packedLength, p.raw.data(), static_cast<uLong>(p.raw.size()),
+                              Z_BEST_COMPRESSION) == Z_OK &&
+                    packedLength < p.raw.size();
+    // Already-compressed pictures and sounds rarely shrink; those are stored as they are.
+    std::span<const std::uint8_t> stored =
+        deflated ? std::span<const std::uint8_t>(packed.data(), packedLength) : std::span(p.raw);
+    iw.U16(static_cast<std::uint16_t>(asset.size()));
+    iw.Text(asset);
+    iw.U8(static_cast<std::uint8_t>(p.kind));
+    iw.U8(static_cast<std::uint8_t>(deflated ? Codec::kZlib : Codec::kStored));
+    iw.U64(payload.size());
+    iw.U64(stored.size());
+    iw.U64(p.raw.size());
+    iw.U32(Crc32(p.raw));
+    payload.insert(payload.end(), stored.begin(), stored.end());
+  }
+  std::vector<std::uint8_t> out;
+  out.reserve(kBundleHeaderSize + index.size() + payload.size());
+  bundle_io::Writer w(out);
+  w.Text(kBundleMagic);
+  w.U16(kBundleFormatVersion);
+  w.U16(0);
+  w.U32(static_cast<std::uint32_t>(assets_.size()));
+  w.U32(static_cast<std::uint32_t>(index.size()));
+  w.U32(Crc32(index));
+  w.Bytes(index);
+  w.Bytes(payload);
+  return out;
+}
+
+}  // namespace engine
