@@ -14,7 +14,6 @@
 #include <typeinfo>
 
 #include "client/core/enum_names.h"
-#include "platform/log/log.h"
 
 namespace Vantor {
 
@@ -23,11 +22,15 @@ class EnumValue {
   EnumValue() = default;
   template <NamedEnum E>
   EnumValue(E value)  // NOLINT(google-explicit-constructor): any named enumeration passes as a code
-      : type_(&typeid(E)), name_(EnumName(value)), value_(static_cast<int>(value)) {}
+      : type_(&typeid(E)),
+        type_name_(EnumTypeName<E>()),
+        name_(EnumName(value)),
+        value_(static_cast<long long>(value)) {}
 
   [[nodiscard]] bool empty() const { return type_ == nullptr; }
   [[nodiscard]] std::string_view name() const { return name_; }
-  [[nodiscard]] int value() const { return value_; }
+  [[nodiscard]] long long value() const { return value_; }
+  // The enumeration's full class name ("Vantor::UITitle::kNOTIFY").
   [[nodiscard]] std::string TypeName() const;
   template <NamedEnum E>
   [[nodiscard]] bool IsType() const {
@@ -41,15 +44,24 @@ class EnumValue {
     ReportMissing(typeid(E));
     return std::nullopt;
   }
+  // The same without the error, for receivers that try several enumerations.
+  template <NamedEnum E>
+  [[nodiscard]] std::optional<E> TryTo() const {
+    return EnumFromName<E>(name_);
+  }
 
-  bool operator==(const EnumValue& o) const { return name_ == o.name_ && TypeName() == o.TypeName(); }
+  bool operator==(const EnumValue& o) const { return name_ == o.name_ && type_name_ == o.type_name_; }
 
  private:
   void ReportMissing(const std::type_info& receiver) const;
 
   const std::type_info* type_ = nullptr;
-  std::string_view name_;  // points into the enumeration's static name table
-  int value_ = 0;
+  std::string_view type_name_;  // both point into the enumeration's static member table
+  std::string_view name_;
+  long long value_ = 0;
 };
+
+// Notification codes are generic enumeration values.
+using NotifyCode = EnumValue;
 
 }  // namespace Vantor

@@ -23,7 +23,7 @@ void GameManager::DisposeObject() {
   SingletonGameObject<GameManager>::DisposeObject();
 }
 
-void GameManager::Notify(const EnumValue& code) {
+void GameManager::Notify(const NotifyCode& code) {
   const auto c = code.To<kNOTIFY>();
   if (!c) return;
   switch (*c) {
@@ -104,7 +104,7 @@ void GameManager::PopEntry(const std::string& name) {
   if (VtObject* o = object.get()) engine::Destroy(&o->gameObject());
 }
 
-void GameManager::NotifyAll(const EnumValue& code) {
+void GameManager::NotifyAll(const NotifyCode& code) {
   std::vector<engine::Ref<VtObject>> objects;
   objects.reserve(m_Dic.size());
   for (const auto& e : m_Dic) objects.push_back(e.object);

@@ -34,8 +34,8 @@ class GameManager : public SingletonGameObject<GameManager> {
   // Drops every focus subscriber; the singleton goes with it.
   void DisposeObject() override;
   // Pauses or resumes the touch sound or the touch effect.
-  void Notify(const EnumValue& code) override;
-  void Notify(kNOTIFY code) { Notify(EnumValue(code)); }
+  void Notify(const NotifyCode& code) override;
+  void Notify(kNOTIFY code) { Notify(NotifyCode(code)); }
 
   // ---- geometry ----
   void SetDefaultScreenSize(float width, float height);
@@ -85,8 +85,8 @@ class GameManager : public SingletonGameObject<GameManager> {
     });
   }
   template <class T>
-  void Notify(const EnumValue& code) { Call<T>([&](VtObject& o) { o.Notify(code); }); }
-  void NotifyAll(const EnumValue& code);
+  void Notify(const NotifyCode& code) { Call<T>([&](VtObject& o) { o.Notify(code); }); }
+  void NotifyAll(const NotifyCode& code);
   template <class T>
   [[nodiscard]] bool HasKey() const { return Find(ClassName<T>()) != nullptr; }
   template <class T>

@@ -16,6 +16,7 @@
 #include "client/core/type_name.h"
 #include "client/core/vt_object.h"
 #include "platform/app/disposers.h"
+#include "platform/log/log.h"
 #include "platform/scene/scene.h"
 
 namespace Vantor {

@@ -5,7 +5,7 @@
 
 namespace Vantor {
 
-VT_ENUM(kTAG, UIRoot, MainCamera, AudioSourceForBGM, AudioSourceForEffect, AudioSourceForVoice, InputTouchObject,
-        Initialization, CrossPromotion, Tutorial)
+VT_ENUM(kTAG, UIRoot, MainCamera, AudioSourceForBGM, AudioSourceForEffect, AudioSourceForVoice,
+        InputTouchObject, Initialization, CrossPromotion, Tutorial)
 
 }  // namespace Vantor

@@ -70,11 +70,6 @@ void VtObject::SetLayer(int layer, bool includeChildren) {
   CacheGameObject()->SetLayer(layer, includeChildren);
 }
 
-void VtLayer::Describe(engine::ComponentType<VtLayer>& t) {
-  t.Inherit<VtObject>();
-  t.Field("Depth", &VtLayer::Depth);
-}
-
 void VtLayer::Initialization() {
   VtObject::Initialization();
   TopCheckable = true;

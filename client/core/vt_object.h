@@ -18,14 +18,16 @@ namespace Vantor {
 
 class VtObject : public engine::Component {
  public:
-  static void Describe(engine::ComponentType<VtObject>& /*t*/) {}
+  // Templates, so a subclass without fields of its own still registers its bases' fields.
+  template <class T>
+  static void Describe(engine::ComponentType<T>& /*t*/) {}
 
   // Virtual operations, in slot order.
   virtual void DisposeObject();
   virtual void Initialization() {}
   virtual void Show();
   virtual void Hide();
-  virtual void Notify(const EnumValue& /*code*/) {}
+  virtual void Notify(const NotifyCode& /*code*/) {}
 
   engine::SceneObject* CacheGameObject();
   engine::Transform* CacheTransform();
@@ -50,7 +52,11 @@ class VtObject : public engine::Component {
 class VtLayer : public VtObject {
  public:
   // "Depth" seeds the depth for layers whose template has no panel.
-  static void Describe(engine::ComponentType<VtLayer>& t);
+  template <class T>
+  static void Describe(engine::ComponentType<T>& t) {
+    t.template Inherit<VtObject>();
+    t.Field("Depth", &VtLayer::Depth);
+  }
 
   // Sets TopCheckable, then takes the depth from the panel. Subclasses change flags after this.
   void Initialization() override;
