@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+void AudioSource::SetClip(std::shared_ptr<SoundClip> clip) {
   if (clip == clip_) return;
   Stop();
   clip_ = std::move(clip);
@@ -44,7 +44,7 @@ void AudioSource::UnPause() {
 bool AudioSource::isPlaying() const { return AudioDevice::IsPlaying(main_); }
 bool AudioSource::isPaused() const { return paused_ && AudioDevice::IsPlaying(main_); }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume_scale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<SoundClip>& clip, float volume_scale) {
   if (!clip) return;
   Prune();
   const float scale = std::max(volume_scale, 0.0F);

@@ -6,16 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
+#include "platform/audio/sound_clip.h"
 #include "platform/scene/component.h"
 
 namespace engine {
 
 class AudioSource : public Component {
  public:
-  void SetClip(std::shared_ptr<AudioClip> clip);
-  [[nodiscard]] const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+  void SetClip(std::shared_ptr<SoundClip> clip);
+  [[nodiscard]] const std::shared_ptr<SoundClip>& clip() const { return clip_; }
 
   void SetLoop(bool loop) { loop_ = loop; }
   [[nodiscard]] bool loop() const { return loop_; }
@@ -30,7 +30,7 @@ class AudioSource : public Component {
   [[nodiscard]] bool isPlaying() const;  // true while paused too, as the clip is still held
   [[nodiscard]] bool isPaused() const;
 
-  void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume_scale = 1.0F);
+  void PlayOneShot(const std::shared_ptr<SoundClip>& clip, float volume_scale = 1.0F);
   // One-shots still sounding.
   [[nodiscard]] int oneShotsPlaying();
 
@@ -44,12 +44,12 @@ class AudioSource : public Component {
  private:
   struct OneShot {
     ChannelTicket ticket;
-    std::shared_ptr<AudioClip> clip;  // kept alive while it sounds
+    std::shared_ptr<SoundClip> clip;  // kept alive while it sounds
     float scale = 1.0F;
   };
   void Prune();
 
-  std::shared_ptr<AudioClip> clip_;
+  std::shared_ptr<SoundClip> clip_;
   ChannelTicket main_;
   std::vector<OneShot> one_shots_;
   bool loop_ = false;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_clip.h"
 #include "platform/log/log.h"
 #include "platform/storage/resources.h"
 #include "tests/platform/audio/wav_fixture.h"
@@ -22,27 +22,27 @@ TEST_F(AudioTest, HeadlessRunsOnTheDummyDriver) {
 }
 
 TEST_F(AudioTest, ClipLengthsComeFromTheDecodedSamples) {
-  const auto wav = AudioClip::FromBytes(testing::SineWav(0.5), "Tone");
+  const auto wav = SoundClip::FromBytes(testing::SineWav(0.5), "Tone");
   ASSERT_NE(wav, nullptr);
   EXPECT_EQ(wav->name(), "Tone");
   EXPECT_NEAR(wav->length(), 0.5, 0.01);
 
   const auto file = BuiltinResources::Find("Sound/BGM/VeridaneTitle", {".ogg"});
   ASSERT_TRUE(file);
-  const auto ogg = AudioClip::FromFile(*file);
+  const auto ogg = SoundClip::FromFile(*file);
   ASSERT_NE(ogg, nullptr);
   EXPECT_EQ(ogg->name(), "VeridaneTitle");
   EXPECT_NEAR(ogg->length(), 8.0, 0.05);
 
   ResetLogCounts();
-  EXPECT_EQ(AudioClip::FromBytes("not a sound at all", "Junk"), nullptr);
-  EXPECT_EQ(AudioClip::FromBytes("", "Empty"), nullptr);
+  EXPECT_EQ(SoundClip::FromBytes("not a sound at all", "Junk"), nullptr);
+  EXPECT_EQ(SoundClip::FromBytes("", "Empty"), nullptr);
   EXPECT_EQ(LogWarningCount(), 1);
 }
 
 TEST_F(AudioTest, OwnClipPlaysPausesAndStops) {
   AudioSource& music = Source();
-  music.SetClip(AudioClip::FromBytes(testing::SineWav(0.5), "Loop"));
+  music.SetClip(SoundClip::FromBytes(testing::SineWav(0.5), "Loop"));
   music.SetLoop(true);
   music.Play();
   EXPECT_TRUE(music.isPlaying());
@@ -53,7 +53,7 @@ TEST_F(AudioTest, OwnClipPlaysPausesAndStops) {
   EXPECT_FALSE(music.isPaused());
   EXPECT_TRUE(music.isPlaying());
   // A new clip replaces the old one silently until played.
-  music.SetClip(AudioClip::FromBytes(testing::SineWav(0.5, 11025, 220), "Other"));
+  music.SetClip(SoundClip::FromBytes(testing::SineWav(0.5, 11025, 220), "Other"));
   EXPECT_FALSE(music.isPlaying());
   music.Play();
   music.Stop();
@@ -63,7 +63,7 @@ TEST_F(AudioTest, OwnClipPlaysPausesAndStops) {
 
 TEST_F(AudioTest, OneShotsOverlapAndStopWithTheirSource) {
   AudioSource& effects = Source();
-  const auto clip = AudioClip::FromBytes(testing::SineWav(1.0), "Blip");
+  const auto clip = SoundClip::FromBytes(testing::SineWav(1.0), "Blip");
   effects.PlayOneShot(clip, 0.3F);
   effects.PlayOneShot(clip, 1.0F);
   EXPECT_EQ(effects.oneShotsPlaying(), 2);
@@ -79,7 +79,7 @@ TEST_F(AudioTest, OneShotsOverlapAndStopWithTheirSource) {
 TEST_F(AudioTest, AStaleChannelIsNotStoppedByItsOldOwner) {
   AudioSource& first = Source();
   AudioSource& second = Source();
-  const auto clip = AudioClip::FromBytes(testing::SineWav(1.0), "Shared");
+  const auto clip = SoundClip::FromBytes(testing::SineWav(1.0), "Shared");
   first.SetClip(clip);
   first.Play();
   first.Stop();

@@ -1,4 +1,4 @@
-#include "platform/audio/audio_clip.h"
+#include "platform/audio/sound_clip.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-AudioClip::AudioClip(Mix_Chunk* chunk, std::string name) : chunk_(chunk), name_(std::move(name)) {
+SoundClip::SoundClip(Mix_Chunk* chunk, std::string name) : chunk_(chunk), name_(std::move(name)) {
   const int frame_bytes = AudioDevice::BytesPerSample() * AudioDevice::Channels();
   if (frame_bytes > 0 && AudioDevice::Frequency() > 0) {
     frames_ = static_cast<long>(chunk_->alen / static_cast<Uint32>(frame_bytes));
@@ -16,12 +16,12 @@ AudioClip::AudioClip(Mix_Chunk* chunk, std::string name) : chunk_(chunk), name_(
   }
 }
 
-AudioClip::~AudioClip() {
+SoundClip::~SoundClip() {
   // Freeing halts any channel still playing it.
   if (chunk_ != nullptr && AudioDevice::IsOpen()) Mix_FreeChunk(chunk_);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string_view bytes, std::string name) {
+std::shared_ptr<SoundClip> SoundClip::FromBytes(std::string_view bytes, std::string name) {
   if (bytes.empty() || !AudioDevice::Open()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
@@ -29,17 +29,17 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string_view bytes, std::str
     LogWarning("sound {} cannot be decoded: {}", name, Mix_GetError());
     return nullptr;
   }
-  return std::shared_ptr<AudioClip>(new AudioClip(chunk, std::move(name)));
+  return std::shared_ptr<SoundClip>(new SoundClip(chunk, std::move(name)));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file) {
+std::shared_ptr<SoundClip> SoundClip::FromFile(const std::filesystem::path& file) {
   if (!AudioDevice::Open()) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (chunk == nullptr) {
     LogWarning("sound {} cannot be loaded: {}", file.string(), Mix_GetError());
     return nullptr;
   }
-  return std::shared_ptr<AudioClip>(new AudioClip(chunk, file.stem().string()));
+  return std::shared_ptr<SoundClip>(new SoundClip(chunk, file.stem().string()));
 }
 
 }  // namespace engine

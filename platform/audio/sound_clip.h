@@ -11,15 +11,15 @@ struct Mix_Chunk;
 
 namespace engine {
 
-class AudioClip {
+class SoundClip {
  public:
   // `name` is the clip's name as callers compare it: the file name without its extension.
-  static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& file);
-  static std::shared_ptr<AudioClip> FromBytes(std::string_view bytes, std::string name);
+  static std::shared_ptr<SoundClip> FromFile(const std::filesystem::path& file);
+  static std::shared_ptr<SoundClip> FromBytes(std::string_view bytes, std::string name);
 
-  AudioClip(const AudioClip&) = delete;
-  AudioClip& operator=(const AudioClip&) = delete;
-  ~AudioClip();
+  SoundClip(const SoundClip&) = delete;
+  SoundClip& operator=(const SoundClip&) = delete;
+  ~SoundClip();
 
   [[nodiscard]] const std::string& name() const { return name_; }
   [[nodiscard]] double length() const { return length_; }  // seconds
@@ -27,7 +27,7 @@ class AudioClip {
   [[nodiscard]] Mix_Chunk* chunk() const { return chunk_; }
 
  private:
-  AudioClip(Mix_Chunk* chunk, std::string name);
+  SoundClip(Mix_Chunk* chunk, std::string name);
 
   Mix_Chunk* chunk_;
   std::string name_;
