@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void AudioSource::SetClip(std::shared_ptr<SoundClip> clip) {
+void AudioSource::SetClip(std::shared_ptr<const SoundClip> clip) {
   if (clip == clip_) return;
   Stop();
   clip_ = std::move(clip);
@@ -17,7 +17,9 @@ void AudioSource::SetVolume(float volume) {
 }
 
 void AudioSource::Play() {
-  Stop();
+  AudioDevice::Halt(main_);
+  main_ = {};
+  paused_ = false;
   if (!clip_) return;
   main_ = AudioDevice::Start(clip_->chunk(), loop_ ? -1 : 0, volume_);
   if (main_.valid()) ++play_count_;
@@ -27,24 +29,29 @@ void AudioSource::Stop() {
   AudioDevice::Halt(main_);
   main_ = {};
   paused_ = false;
+  for (const OneShot& s : one_shots_) AudioDevice::Halt(s.ticket);
+  one_shots_.clear();
 }
 
 void AudioSource::Pause() {
-  if (!AudioDevice::IsPlaying(main_)) return;
+  Prune();
+  if (!AudioDevice::IsPlaying(main_) && one_shots_.empty()) return;
   AudioDevice::Pause(main_);
+  for (const OneShot& s : one_shots_) AudioDevice::Pause(s.ticket);
   paused_ = true;
 }
 
 void AudioSource::UnPause() {
   if (!paused_) return;
   AudioDevice::Resume(main_);
+  for (const OneShot& s : one_shots_) AudioDevice::Resume(s.ticket);
   paused_ = false;
 }
 
 bool AudioSource::isPlaying() const { return AudioDevice::IsPlaying(main_); }
-bool AudioSource::isPaused() const { return paused_ && AudioDevice::IsPlaying(main_); }
+bool AudioSource::isPaused() const { return paused_; }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<SoundClip>& clip, float volume_scale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<const SoundClip>& clip, float volume_scale) {
   if (!clip) return;
   Prune();
   const float scale = std::max(volume_scale, 0.0F);
@@ -63,10 +70,6 @@ void AudioSource::Prune() {
   std::erase_if(one_shots_, [](const OneShot& s) { return !AudioDevice::IsPlaying(s.ticket); });
 }
 
-void AudioSource::OnDestroy() {
-  Stop();
-  for (const OneShot& s : one_shots_) AudioDevice::Halt(s.ticket);
-  one_shots_.clear();
-}
+void AudioSource::OnDestroy() { Stop(); }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // A sound player on a scene object: one clip of its own (played, looped, paused, stopped) and
 // any number of one-shots mixed over each other. Volume 0 silences it; one-shots play at the
-// source's volume times their own scale.
+// source's volume times their own scale. Stop, Pause and UnPause act on everything it plays.
 
 #include <memory>
 #include <vector>
@@ -14,8 +14,8 @@ namespace engine {
 
 class AudioSource : public Component {
  public:
-  void SetClip(std::shared_ptr<SoundClip> clip);
-  [[nodiscard]] const std::shared_ptr<SoundClip>& clip() const { return clip_; }
+  void SetClip(std::shared_ptr<const SoundClip> clip);
+  [[nodiscard]] const std::shared_ptr<const SoundClip>& clip() const { return clip_; }
 
   void SetLoop(bool loop) { loop_ = loop; }
   [[nodiscard]] bool loop() const { return loop_; }
@@ -24,13 +24,14 @@ class AudioSource : public Component {
 
   // The source's own clip, from its start.
   void Play();
+  // Stops the own clip and every one-shot.
   void Stop();
   void Pause();
   void UnPause();
   [[nodiscard]] bool isPlaying() const;  // true while paused too, as the clip is still held
   [[nodiscard]] bool isPaused() const;
 
-  void PlayOneShot(const std::shared_ptr<SoundClip>& clip, float volume_scale = 1.0F);
+  void PlayOneShot(const std::shared_ptr<const SoundClip>& clip, float volume_scale = 1.0F);
   // One-shots still sounding.
   [[nodiscard]] int oneShotsPlaying();
 
@@ -44,12 +45,12 @@ class AudioSource : public Component {
  private:
   struct OneShot {
     ChannelTicket ticket;
-    std::shared_ptr<SoundClip> clip;  // kept alive while it sounds
+    std::shared_ptr<const SoundClip> clip;  // kept alive while it sounds
     float scale = 1.0F;
   };
   void Prune();
 
-  std::shared_ptr<SoundClip> clip_;
+  std::shared_ptr<const SoundClip> clip_;
   ChannelTicket main_;
   std::vector<OneShot> one_shots_;
   bool loop_ = false;

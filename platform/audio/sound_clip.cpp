@@ -21,7 +21,7 @@ SoundClip::~SoundClip() {
   if (chunk_ != nullptr && AudioDevice::IsOpen()) Mix_FreeChunk(chunk_);
 }
 
-std::shared_ptr<SoundClip> SoundClip::FromBytes(std::string_view bytes, std::string name) {
+std::shared_ptr<const SoundClip> SoundClip::FromBytes(std::string_view bytes, std::string name) {
   if (bytes.empty() || !AudioDevice::Open()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
@@ -29,17 +29,17 @@ std::shared_ptr<SoundClip> SoundClip::FromBytes(std::string_view bytes, std::str
     LogWarning("sound {} cannot be decoded: {}", name, Mix_GetError());
     return nullptr;
   }
-  return std::shared_ptr<SoundClip>(new SoundClip(chunk, std::move(name)));
+  return std::shared_ptr<const SoundClip>(new SoundClip(chunk, std::move(name)));
 }
 
-std::shared_ptr<SoundClip> SoundClip::FromFile(const std::filesystem::path& file) {
+std::shared_ptr<const SoundClip> SoundClip::FromFile(const std::filesystem::path& file) {
   if (!AudioDevice::Open()) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (chunk == nullptr) {
     LogWarning("sound {} cannot be loaded: {}", file.string(), Mix_GetError());
     return nullptr;
   }
-  return std::shared_ptr<SoundClip>(new SoundClip(chunk, file.stem().string()));
+  return std::shared_ptr<const SoundClip>(new SoundClip(chunk, file.stem().string()));
 }
 
 }  // namespace engine

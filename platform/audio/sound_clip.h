@@ -14,8 +14,8 @@ namespace engine {
 class SoundClip {
  public:
   // `name` is the clip's name as callers compare it: the file name without its extension.
-  static std::shared_ptr<SoundClip> FromFile(const std::filesystem::path& file);
-  static std::shared_ptr<SoundClip> FromBytes(std::string_view bytes, std::string name);
+  static std::shared_ptr<const SoundClip> FromFile(const std::filesystem::path& file);
+  static std::shared_ptr<const SoundClip> FromBytes(std::string_view bytes, std::string name);
 
   SoundClip(const SoundClip&) = delete;
   SoundClip& operator=(const SoundClip&) = delete;

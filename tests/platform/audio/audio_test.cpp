@@ -69,6 +69,12 @@ TEST_F(AudioTest, OneShotsOverlapAndStopWithTheirSource) {
   EXPECT_EQ(effects.oneShotsPlaying(), 2);
   EXPECT_EQ(effects.oneShotCount(), 2);
   EXPECT_FALSE(effects.isPlaying());  // one-shots are not the source's own clip
+  effects.Pause();
+  EXPECT_TRUE(effects.isPaused());
+  effects.UnPause();
+  effects.Stop();
+  EXPECT_EQ(effects.oneShotsPlaying(), 0);
+  effects.PlayOneShot(clip);
   DestroyImmediate(&effects.gameObject());
   // Freed channels take new sounds again.
   AudioSource& next = Source();
