@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/bundles/byte_io.h"
 #include "platform/log/log.h"
@@ -53,6 +54,7 @@ std::shared_ptr<Bundle> Bundle::Open(std::string name, std::vector<std::uint8_t>
   }
   bundle_io::Reader ir(index);
   std::uint64_t next = 0;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> extents;
   const std::uint64_t payloadBytes = r.remaining();
   // Each entry takes at least 31 bytes, which bounds the count by the index size before reserving.
   if (count > indexSize / 31) {
@@ -97,11 +99,16 @@ std::shared_ptr<Bundle> Bundle::Open(std::string name, std::vector<std::uint8_t>
       error = "asset " + e.name + " has impossible sizes";
       return nullptr;
     }
-    if (e.offset != next || e.storedSize > payloadBytes - next) {
+    // An entry either starts the next payload or shares exactly the payload of an earlier one.
+    const bool shared = e.offset < next && extents.count({e.offset, e.storedSize}) != 0;
+    if (!shared && (e.offset != next || e.storedSize > payloadBytes - next)) {
       error = "the file is cut short";
       return nullptr;
     }
-    next += e.storedSize;
+    if (!shared) {
+      extents.insert({e.offset, e.storedSize});
+      next += e.storedSize;
+    }
     b->entries_.push_back(std::move(e));
   }
   if (ir.remaining() != 0) {
@@ -199,7 +206,31 @@ std::vector<std::uint8_t> BundleWriter::Finish() const {
   std::vector<std::uint8_t> index;
   std::vector<std::uint8_t> payload;
   bundle_io::Writer iw(index);
+  // Assets with the same contents share one payload.
+  struct Extent {
+    const std::vector<std::uint8_t>* raw;
+    std::uint64_t offset, storedSize;
+    Codec codec;
+  };
+  std::multimap<std::pair<std::uint32_t, std::size_t>, Extent> written;
   for (const auto& [asset, p] : assets_) {
+    const std::uint32_t crc = Crc32(p.raw);
+    const Extent* same = nullptr;
+    auto range = written.equal_range({crc, p.raw.size()});
+    for (auto it = range.first; it != range.second && same == nullptr; ++it) {
+      if (*it->second.raw == p.raw) same = &it->second;
+    }
+    if (same != nullptr) {
+      iw.U16(static_cast<std::uint16_t>(asset.size()));
+      iw.Text(asset);
+      iw.U8(static_cast<std::uint8_t>(p.kind));
+      iw.U8(static_cast<std::uint8_t>(same->codec));
+      iw.U64(same->offset);
+      iw.U64(same->storedSize);
+      iw.U64(p.raw.size());
+      iw.U32(crc);
+      continue;
+    }
     std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(p.raw.size())));
     uLongf packedLength = static_cast<uLongf>(packed.size());
     bool deflated = compress2(packed.data(), &packedLength, p.raw.data(), static_cast<uLong>(p.raw.size()),
@@ -215,7 +246,9 @@ std::vector<std::uint8_t> BundleWriter::Finish() const {
     iw.U64(payload.size());
     iw.U64(stored.size());
     iw.U64(p.raw.size());
-    iw.U32(Crc32(p.raw));
+    iw.U32(crc);
+    written.insert({{crc, p.raw.size()},
+                    {&p.raw, payload.size(), stored.size(), deflated ? Codec::kZlib : Codec::kStored}});
     payload.insert(payload.end(), stored.begin(), stored.end());
   }
   std::vector<std::uint8_t> out;

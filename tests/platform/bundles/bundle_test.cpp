@@ -88,6 +88,23 @@ TEST(BundleFormat, SameAssetsGiveTheSameBytesWhateverTheOrderOfAdding) {
   EXPECT_LT(a.Finish().size(), 1000u) << "compressible payloads are compressed";
 }
 
+TEST(BundleFormat, AssetsWithTheSameContentsShareOnePayload) {
+  const std::string big(20000, 'q');
+  BundleWriter once, twice;
+  once.Add("Atlas/Shop.asset", AssetKind::kAtlas, Bytes(big));
+  twice.Add("Atlas/Shop.asset", AssetKind::kAtlas, Bytes(big));
+  twice.Add("Atlas/Shop.prefab", AssetKind::kAtlas, Bytes(big));
+  twice.Add("Atlas/Zzz.txt", AssetKind::kText, Bytes("after the shared pair"));
+  auto file = twice.Finish();
+  EXPECT_LT(file.size(), once.Finish().size() + 200);
+  std::string error;
+  auto b = Bundle::Open("atlas", file, error);
+  ASSERT_TRUE(b) << error;
+  EXPECT_EQ(b->ReadRaw("Atlas/Shop.prefab"), Bytes(big));
+  EXPECT_EQ(b->ReadRaw("Atlas/Shop.asset"), Bytes(big));
+  EXPECT_EQ(b->ReadRaw("Atlas/Zzz.txt"), Bytes("after the shared pair"));
+}
+
 TEST(BundleFormat, DamagedFilesDoNotOpen) {
   const auto good = testing::TextBundle({{"a", "alpha"}, {"b", "beta"}});
   struct Case {

@@ -1,0 +1,85 @@
+#include "tools/pack/run.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tools/pack/content.h"
+#include "tools/pack/lint.h"
+#include "tools/pack/packer.h"
+#include "tools/pack/progress.h"
+
+namespace pack {
+
+namespace fs = std::filesystem;
+
+int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  CLI::App app{"Packs a content source folder into the bundles of one content version."};
+  bool lintOnly = false;
+  PackOptions options;
+  std::string source;
+  std::string output;
+  app.add_flag("--lint-only", lintOnly, "check the content and write nothing");
+  app.add_option("--version", options.version, "content version V; the bundles go to OUTPUT_DIR/AOS/V/")
+      ->check(CLI::Range(0, 1'000'000'000));
+  app.add_option("--prefix", options.assetPrefix, "folder put in front of every asset name");
+  app.add_option("SOURCE_DIR", source, "content source: one folder per bundle")->required();
+  app.add_option("OUTPUT_DIR", output, "where AOS/V/ is written");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) {
+      std::fputs(app.help().c_str(), out);
+      return 0;
+    }
+    std::fprintf(err, "veridane-pack: %s\n", e.what());
+    return 2;
+  }
+  if (!lintOnly && output.empty()) {
+    std::fprintf(err, "veridane-pack: OUTPUT_DIR is needed unless --lint-only is given\n");
+    return 2;
+  }
+  if (!fs::is_directory(source)) {
+    std::fprintf(err, "veridane-pack: %s is not a folder\n", source.c_str());
+    return 2;
+  }
+
+  LintReport report;
+  Content content;
+  {
+    ProgressBar bar(out, ::isatty(::fileno(out)) != 0);
+    content = ReadContent(source, report, [&](std::size_t done, std::size_t total) {
+      bar.Update(done, total, "reading and rendering sources");
+    });
+  }
+  LintContent(content, report);
+  for (const auto& m : report.Sorted()) std::fprintf(err, "%s\n", m.ToString().c_str());
+  const int errors = report.errorCount();
+  if (errors > 0) {
+    std::fprintf(err, "veridane-pack: %d error%s in %s; nothing written\n", errors, errors == 1 ? "" : "s",
+                 source.c_str());
+    return 1;
+  }
+  if (lintOnly) {
+    std::fprintf(out, "%s: %zu assets in %zu bundles, no errors\n", source.c_str(), content.assetCount(),
+                 content.bundles.size());
+    return 0;
+  }
+  auto result = WriteVersion(content, output, options, report);
+  if (!result.ok) {
+    for (const auto& m : report.Sorted()) {
+      if (m.severity == Severity::kError) std::fprintf(err, "%s\n", m.ToString().c_str());
+    }
+    return 1;
+  }
+  for (const auto& [name, hash] : result.hashes) {
+    std::fprintf(out, "%-12s %10llu bytes  %s\n", name.c_str(), static_cast<unsigned long long>(result.sizes[name]),
+                 hash.ToString().c_str());
+  }
+  std::fprintf(out, "wrote %s\n", result.folder.c_str());
+  return 0;
+}
+
+}  // namespace pack
