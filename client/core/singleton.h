@@ -91,7 +91,10 @@ void SingletonGameObject<T>::Adopt(T* instance) {
   if (s_disposer == 0) {
     s_disposer = engine::Disposers::Add(ClassName<T>(), [] {
       s_disposer = 0;  // DisposeAll has already taken this entry
-      if (T* live = s_instance.get()) live->DisposeObject();
+      engine::Ref<T> live = s_instance;
+      if (live) live->DisposeObject();
+      // A subclass whose DisposeObject keeps its object (a stepper) still goes here.
+      if (live && !live->gameObject().destroyed()) engine::DestroyImmediate(&live->gameObject());
       s_instance = nullptr;
     });
   }
