@@ -179,8 +179,9 @@ std::vector<ContentAsset> ConvertFile(const SourceFile& f, LintReport& report) {
     return {Make(f, rel, AssetKind::kAudio, std::move(bytes))};
   }
   if (EndsWith(rel, ".json")) {
+    // A file with a syntax error still counts as present, so that it is not also reported as
+    // missing by the rows that name it; its error stops the pack.
     auto doc = Json(f, *text, report);
-    if (!doc) return {};
     auto a = Make(f, rel, AssetKind::kText, std::move(bytes));
     a.json = std::move(doc);
     return {std::move(a)};
