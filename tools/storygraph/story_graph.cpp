@@ -51,6 +51,21 @@ StoryGraph::StoryGraph(std::string scripts_dir) : dir_(std::move(scripts_dir)) {
       rows_by_direction_[Int(row, "INDEX")] = Load(file + ".json");
     }
   }
+  for (const auto& d : directions_) {
+    const auto need = Indexes(d, "NEED_INDEX");
+    switch (Int(d, "NEED_TYPE")) {
+      case 1:
+      case 2: relevant_done_.insert(need.begin(), need.end()); break;
+      case 3: relevant_cuts_.insert(need.begin(), need.end()); break;
+      case 4: relevant_selects_.insert(need.begin(), need.end()); break;
+      default: break;
+    }
+  }
+  for (const auto& e : endings_) {
+    relevant_done_.insert(Int(e, "RESULT_INDEX"));
+    const auto need = Indexes(e, "NEED_INDEX");
+    relevant_selects_.insert(need.begin(), need.end());
+  }
 }
 
 json StoryGraph::Load(const std::string& relative) {
@@ -67,7 +82,13 @@ json StoryGraph::Load(const std::string& relative) {
   return doc;
 }
 
-std::vector<StoryGraph::Outcome> StoryGraph::PlayDirection(int direction) const {
+const std::vector<StoryGraph::Outcome>& StoryGraph::PlayDirection(int direction) const {
+  auto it = outcomes_.find(direction);
+  if (it == outcomes_.end()) it = outcomes_.emplace(direction, WalkDirection(direction)).first;
+  return it->second;
+}
+
+std::vector<StoryGraph::Outcome> StoryGraph::WalkDirection(int direction) const {
   std::vector<Outcome> done;
   auto rows_it = rows_by_direction_.find(direction);
   if (rows_it == rows_by_direction_.end()) return done;
@@ -219,9 +240,14 @@ StoryGraphReport StoryGraph::Explore() const {
           continue;
         }
         Round after = round;
-        after.selects.insert(next.gathered.selects.begin(), next.gathered.selects.end());
-        after.cuts.insert(next.gathered.cuts.begin(), next.gathered.cuts.end());
-        after.done.insert(next.path.begin(), next.path.end());
+        const auto keep = [](std::set<int>& into, const auto& from, const std::set<int>& relevant) {
+          for (int x : from) {
+            if (relevant.contains(x)) into.insert(x);
+          }
+        };
+        keep(after.selects, next.gathered.selects, relevant_selects_);
+        keep(after.cuts, next.gathered.cuts, relevant_cuts_);
+        keep(after.done, next.path, relevant_done_);
         after.scene = -1;
         for (const auto& d : directions_) {
           if (Int(d, "INDEX") == next.path.back()) after.scene = Int(d, "NEXT_SCEN_NUMBER");

@@ -40,7 +40,9 @@ class StoryGraph {
     int bad = 0;
     int link = 0;
   };
-  std::vector<Outcome> PlayDirection(int direction) const;
+  // Every way through one direction; the same for every round, so worked out once.
+  const std::vector<Outcome>& PlayDirection(int direction) const;
+  std::vector<Outcome> WalkDirection(int direction) const;
   const nlohmann::json* PickDirection(int scene, const std::set<int>& done, const std::set<int>& cuts,
                                       const std::set<int>& selects) const;
   int PickEnding(const std::set<int>& done, const std::set<int>& selects) const;
@@ -51,6 +53,9 @@ class StoryGraph {
   nlohmann::json directions_, endings_, bad_endings_, selects_;
   std::map<int, nlohmann::json> rows_by_direction_;  // direction or ending index -> its rows
   std::map<int, std::vector<nlohmann::json>> choices_by_code_;
+  mutable std::map<int, std::vector<Outcome>> outcomes_;
+  // What any condition looks at; a round remembers only these, so equal futures merge.
+  std::set<int> relevant_selects_, relevant_done_, relevant_cuts_;
 };
 
 }  // namespace veridane::tools
