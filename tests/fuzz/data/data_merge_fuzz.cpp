@@ -23,7 +23,9 @@ std::vector<std::string_view> Sections(std::string_view input) {
   return out;
 }
 
-bool Unique(const std::vector<int>& list) { return std::set<int>(list.begin(), list.end()).size() == list.size(); }
+bool Unique(const std::vector<int>& list) {
+  return std::set<int>(list.begin(), list.end()).size() == list.size();
+}
 
 std::string CheckCounts(const std::vector<ITEM_DATA>& list, std::string_view name) {
   std::set<int> codes;
@@ -36,17 +38,32 @@ std::string CheckCounts(const std::vector<ITEM_DATA>& list, std::string_view nam
 
 std::string CheckRecords(DataManager& dm) {
   const USER_DATA& u = dm.UserData();
-  const std::vector<const std::vector<int>*> sets = {
-      &u.ROUND.SELECT,      &u.ROUND.COMPLETE_STORY,     &u.ROUND.CUT_SCENE,       &u.SYNTHESIS.SELECT,
-      &u.SYNTHESIS.CUT_SCENE, &u.SYNTHESIS.COMPLETE_STORY, &u.FOLLOWING.SELECT,      &u.FOLLOWING.CUT_SCENE,
-      &u.FOLLOWING.COMPLETE_STORY, &u.SIDE_FOLLOWING.SELECT, &u.SIDE_STORY,          &u.EPISODE,
-      &u.EVIDENCE_PREV,     &u.EVIDENCE,                 &u.CHARACTER,             &u.CLOTHES,
-      &u.COMPLETE_TUTORIAL, &u.TWITTER_SHARED,           &u.FACEBOOK_SHARED,       &u.INSTAGRAM_SHARED};
+  const std::vector<const std::vector<int>*> sets = {&u.ROUND.SELECT,
+                                                     &u.ROUND.COMPLETE_STORY,
+                                                     &u.ROUND.CUT_SCENE,
+                                                     &u.SYNTHESIS.SELECT,
+                                                     &u.SYNTHESIS.CUT_SCENE,
+                                                     &u.SYNTHESIS.COMPLETE_STORY,
+                                                     &u.FOLLOWING.SELECT,
+                                                     &u.FOLLOWING.CUT_SCENE,
+                                                     &u.FOLLOWING.COMPLETE_STORY,
+                                                     &u.SIDE_FOLLOWING.SELECT,
+                                                     &u.SIDE_STORY,
+                                                     &u.EPISODE,
+                                                     &u.EVIDENCE_PREV,
+                                                     &u.EVIDENCE,
+                                                     &u.CHARACTER,
+                                                     &u.CLOTHES,
+                                                     &u.COMPLETE_TUTORIAL,
+                                                     &u.TWITTER_SHARED,
+                                                     &u.FACEBOOK_SHARED,
+                                                     &u.INSTAGRAM_SHARED};
   for (const auto* set : sets) {
     if (!Unique(*set)) return "an index set holds an index twice";
   }
-  for (const auto& [list, name] : {std::pair{&u.ITEM, "ITEM"}, std::pair{&u.CONSUME_ITEM, "CONSUME_ITEM"},
-                                   std::pair{&u.INTIMACY, "INTIMACY"}, std::pair{&u.FOLLOWING.INTIMACY, "FOLLOWING"}}) {
+  for (const auto& [list, name] :
+       {std::pair{&u.ITEM, "ITEM"}, std::pair{&u.CONSUME_ITEM, "CONSUME_ITEM"},
+        std::pair{&u.INTIMACY, "INTIMACY"}, std::pair{&u.FOLLOWING.INTIMACY, "FOLLOWING"}}) {
     if (std::string problem = CheckCounts(*list, name); !problem.empty()) return problem;
   }
   std::set<std::int64_t> mailIds;

@@ -1,0 +1,37 @@
+#pragma once
+// What the data manager asks of the layers above it. The records live below the screens, the
+// store and the ad facade, so those layers plug themselves in here when they start; until then
+// each call is logged and otherwise has no effect.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Vantor {
+
+struct DataHooks {
+  // Ad facade: the ignore-ads flag, and hiding the banner once ads are off.
+  std::function<void(bool ignore)> setIgnoreAds;
+  std::function<void()> hideBanner;
+  // Store manager: the list of purchases the server already knows.
+  std::function<void()> clearKnownReceipts;
+  std::function<void(const std::string& productId, std::int64_t purchaseTime,
+                     const std::string& transactionId)>
+      addKnownReceipt;
+  // The mail box changed: the mail screen refreshes and the lobby shows its new-mail mark.
+  std::function<void()> mailChanged;
+  // The player chose the shop from a shortage popup: push the shop on its package tab.
+  std::function<void()> openShopPackageTab;
+  // The generic popup with a message text code (0 for none), a confirm and a cancel button.
+  std::function<void(int textCode, std::function<void()> onConfirm)> showShortagePopup;
+  // A toast with ready text.
+  std::function<void(const std::string& text)> showToast;
+  // Bundle text by number, for composed messages.
+  std::function<std::string(int textCode)> bundleText;
+  // The display language's name ("English"), which picks mail and notice localizations.
+  std::function<std::string()> currentLanguage;
+  // The client's server clock in epoch milliseconds.
+  std::function<std::int64_t()> serverTime;
+};
+
+}  // namespace Vantor
