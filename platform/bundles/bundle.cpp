@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/bundles/byte_io.h"
+#include "platform/bundles/manifest.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -149,6 +150,19 @@ const Bundle::Entry* Bundle::Find(std::string_view asset) const {
 std::shared_ptr<Asset> Bundle::Cached(std::string_view asset) const {
   auto it = objects_.find(asset);
   return it == objects_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const Asset> Bundle::LoadAsset(std::string_view asset, AssetKind kind) {
+  switch (kind) {
+    case AssetKind::kBinary:
+    case AssetKind::kText: return Load<TextAsset>(asset);
+    case AssetKind::kTexture: return Load<Texture>(asset);
+    case AssetKind::kAtlas: return Load<SpriteAtlas>(asset);
+    case AssetKind::kAudio: return Load<AudioClip>(asset);
+    case AssetKind::kObject: return Load<StoredObject>(asset);
+    case AssetKind::kManifest: return Load<BundleManifest>(asset);
+  }
+  return nullptr;
 }
 
 std::optional<std::vector<std::uint8_t>> Bundle::ReadRaw(std::string_view asset) const {

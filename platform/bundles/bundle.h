@@ -59,6 +59,9 @@ class Bundle {
     return object;
   }
 
+  // The same for a kind named at run time: the loaded object of the class that `kind` stores.
+  std::shared_ptr<const Asset> LoadAsset(std::string_view asset, AssetKind kind);
+
   // The raw bytes of an asset, inflated and checked, whatever its kind.
   std::optional<std::vector<std::uint8_t>> ReadRaw(std::string_view asset) const;
 

@@ -75,6 +75,8 @@ TEST(BundleFormat, LoadGivesOneSharedObjectAndNoneForMissingOrOtherKinds) {
   EXPECT_FALSE(b->Load<TextAsset>("Scripts/VALUE.json")) << "names are full paths";
   EXPECT_FALSE(b->Load<Texture>("A/Scripts/VALUE.json"));
   EXPECT_FALSE(b->Load<SpriteAtlas>("A/Textures/BG/SKY.png"));
+  EXPECT_EQ(b->LoadAsset("A/Textures/BG/SKY.png", AssetKind::kTexture), b->Load<Texture>("A/Textures/BG/SKY.png"));
+  EXPECT_FALSE(b->LoadAsset("A/Textures/BG/SKY.png", AssetKind::kAudio));
 }
 
 TEST(BundleFormat, SameAssetsGiveTheSameBytesWhateverTheOrderOfAdding) {
