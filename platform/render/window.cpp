@@ -7,6 +7,7 @@
 #include "platform/app/app.h"
 #include "platform/app/device.h"
 #include "platform/app/input.h"
+#include "platform/render/frame_renderer.h"
 
 namespace engine {
 
@@ -38,13 +39,24 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string& erro
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_GetRendererOutputSize(win->renderer_, &win->width_, &win->height_);
-  Device::info().screenWidth = win->width_;
-  Device::info().screenHeight = win->height_;
+  win->UpdateViewport();
   return win;
 }
 
+void Window::UpdateViewport() {
+  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  const double scale =
+      std::min(static_cast<double>(width_) / kDesignWidth, static_cast<double>(height_) / kDesignHeight);
+  view_w_ = std::max(1, static_cast<int>(kDesignWidth * scale + 0.5));
+  view_h_ = std::max(1, static_cast<int>(kDesignHeight * scale + 0.5));
+  view_x_ = (width_ - view_w_) / 2;
+  view_y_ = (height_ - view_h_) / 2;
+  Device::info().screenWidth = view_w_;
+  Device::info().screenHeight = view_h_;
+}
+
 Window::~Window() {
+  if (frame_texture_ != nullptr) SDL_DestroyTexture(frame_texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -55,39 +67,44 @@ void Window::PumpEvents(App& app) {
   int win_w = 1;
   int win_h = 1;
   SDL_GetWindowSize(window_, &win_w, &win_h);
-  // Window coordinates to output pixels from the bottom-left corner.
+  // Window coordinates to pixels of the letterboxed area from its bottom-left corner.
   const auto to_pixels = [&](int x, int y) {
     const float sx = static_cast<float>(width_) / static_cast<float>(std::max(win_w, 1));
     const float sy = static_cast<float>(height_) / static_cast<float>(std::max(win_h, 1));
-    return Vec2{static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
+    const float px = static_cast<float>(x) * sx - static_cast<float>(view_x_);
+    const float py = static_cast<float>(y) * sy - static_cast<float>(view_y_);
+    return Vec2{px, static_cast<float>(view_h_) - py};
   };
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
-      case SDL_QUIT: app.Quit(); break;
+      case SDL_QUIT:
+        app.Quit();
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) Input::PostPointerDown(to_pixels(e.button.x, e.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) Input::PostPointerUp(to_pixels(e.button.x, e.button.y));
         break;
-      case SDL_MOUSEMOTION: Input::PostPointerMove(to_pixels(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEMOTION:
+        Input::PostPointerMove(to_pixels(e.motion.x, e.motion.y));
+        break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PostKey(Key::kBack);
         if (e.key.keysym.sym == SDLK_LEFT) Input::PostKey(Key::kLeftArrow);
         if (e.key.keysym.sym == SDLK_BACKSPACE) Input::PostKey(Key::kBackspace);
         if (e.key.keysym.sym == SDLK_RETURN) Input::PostKey(Key::kReturn);
         break;
-      case SDL_TEXTINPUT: Input::PostText(e.text.text); break;
+      case SDL_TEXTINPUT:
+        Input::PostText(e.text.text);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.PostFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.PostFocus(false);
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-          Device::info().screenWidth = width_;
-          Device::info().screenHeight = height_;
-        }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateViewport();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -99,5 +116,22 @@ void Window::Clear(Color c) {
 }
 
 void Window::Present() { SDL_RenderPresent(renderer_); }
+
+void Window::Present(const FrameRenderer& frame) {
+  SDL_Surface* pixels = frame.surface();
+  if (pixels == nullptr) return;
+  if (frame_texture_ == nullptr) {
+    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                       pixels->w, pixels->h);
+    if (frame_texture_ == nullptr) return;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  }
+  SDL_UpdateTexture(frame_texture_, nullptr, pixels->pixels, pixels->pitch);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dst{view_x_, view_y_, view_w_, view_h_};
+  SDL_RenderCopy(renderer_, frame_texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
 
 }  // namespace engine

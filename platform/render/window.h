@@ -1,7 +1,9 @@
 #pragma once
 // The desktop window: portrait, the 720 x 1280 design size scaled to fit the display. It turns
 // SDL's events into the app's input (the mouse is the primary pointer, Escape the back key) and
-// presents what was drawn.
+// presents the finished frame scaled and letterboxed into the window. The game sees the letterboxed
+// area as its screen: the device size is that area's, and pointer positions are measured from its
+// bottom-left corner.
 
 #include <memory>
 #include <string>
@@ -10,10 +12,12 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
 class App;
+class FrameRenderer;
 
 class Window {
  public:
@@ -30,6 +34,8 @@ class Window {
   void PumpEvents(App& app);
   void Clear(Color background);
   void Present();
+  // Shows `frame` scaled into the letterboxed area, with black bars around it.
+  void Present(const FrameRenderer& frame);
 
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
@@ -39,8 +45,15 @@ class Window {
   Window() = default;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  void UpdateViewport();
+  SDL_Texture* frame_texture_ = nullptr;
   int width_ = kDesignWidth;
   int height_ = kDesignHeight;
+  // The letterboxed area in output pixels, from the top-left corner.
+  int view_x_ = 0;
+  int view_y_ = 0;
+  int view_w_ = kDesignWidth;
+  int view_h_ = kDesignHeight;
 };
 
 }  // namespace engine

@@ -1,0 +1,137 @@
+#include "platform/ui/image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/log/log.h"
+#include "platform/storage/folders.h"
+
+namespace engine {
+namespace {
+
+std::atomic<std::uint64_t> g_next_id{1};
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0F, 1.0F) * 255.0F + 0.5F); }
+
+std::shared_ptr<Image> FromSurface(SDL_Surface* loaded, std::string& error) {
+  if (loaded == nullptr) {
+    error = IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  auto image = std::make_shared<Image>(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(image->At(0, y),
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+struct Cache {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<const Image>, std::less<>> images;
+};
+Cache& TheCache() {
+  static Cache c;
+  return c;
+}
+
+}  // namespace
+
+Image::Image(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0),
+      id_(g_next_id++) {}
+
+void Image::Fill(Color c) { FillRect(0, 0, width_, height_, c); }
+
+void Image::FillRect(int x, int y, int w, int h, Color c) {
+  const std::uint8_t px[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+  const int x0 = std::max(x, 0);
+  const int y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, width_);
+  const int y1 = std::min(y + h, height_);
+  for (int yy = y0; yy < y1; ++yy) {
+    for (int xx = x0; xx < x1; ++xx) std::memcpy(At(xx, yy), px, 4);
+  }
+  Touch();
+}
+
+std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, std::string& error) {
+  return FromSurface(IMG_Load(file.string().c_str()), error);
+}
+
+std::shared_ptr<Image> Image::Decode(const void* data, std::size_t size, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (rw == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  return FromSurface(IMG_Load_RW(rw, 1), error);
+}
+
+bool Image::SavePng(const std::filesystem::path& file, std::string& error) const {
+  if (width_ == 0 || height_ == 0) {
+    error = "empty picture";
+    return false;
+  }
+  // SDL only reads the pixels here; the cast is the price of its C interface.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_,
+                                                      height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  if (s == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+  if (!ok) error = IMG_GetError();
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+std::shared_ptr<const Image> ImageCache::Resource(std::string_view path) {
+  auto& c = TheCache();
+  std::lock_guard lock(c.mutex);
+  if (auto it = c.images.find(path); it != c.images.end()) return it->second;
+  std::filesystem::path file = Folders::resources() / std::string(path);
+  if (!file.has_extension()) file += ".png";
+  std::string error;
+  std::shared_ptr<const Image> image = Image::Load(file, error);
+  if (!image) LogWarning("picture {} not loaded: {}", path, error);
+  c.images.emplace(std::string(path), image);  // a missing picture stays missing, without a retry each frame
+  return image;
+}
+
+std::shared_ptr<const Image> ImageCache::White() {
+  static const std::shared_ptr<const Image> white = [] {
+    auto img = std::make_shared<Image>(1, 1);
+    img->Fill(Color::White());
+    return img;
+  }();
+  return white;
+}
+
+void ImageCache::Clear() {
+  auto& c = TheCache();
+  std::lock_guard lock(c.mutex);
+  c.images.clear();
+}
+
+}  // namespace engine
