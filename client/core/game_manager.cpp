@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/core/pool_manager.h"
+#include "client/core/sound_manager.h"
 #include "platform/app/device.h"
 #include "platform/app/input.h"
 #include "platform/app/time.h"
@@ -104,6 +106,10 @@ void GameManager::PopEntry(const std::string& name) {
   if (VtObject* o = object.get()) engine::Destroy(&o->gameObject());
 }
 
+void GameManager::Notify(std::string_view className, const NotifyCode& code) {
+  if (VtObject* o = Find(std::string(className))) o->Notify(code);
+}
+
 void GameManager::NotifyAll(const NotifyCode& code) {
   std::vector<engine::Ref<VtObject>> objects;
   objects.reserve(m_Dic.size());
@@ -171,7 +177,7 @@ std::vector<std::string> GameManager::RegisteredNames() const {
 
 // ---- touch feedback and routing ----
 
-void GameManager::OnSoundEventOnTouch(float volume, std::string fileName, std::optional<EnumValue> bundle) {
+void GameManager::OnSoundEventOnTouch(float volume, std::string fileName, std::optional<kBUNDLE> bundle) {
   if (!m_SoundEventOnTouch) m_SoundEventOnTouch.emplace();
   m_SoundEventOnTouch->ENABLE = true;
   m_SoundEventOnTouch->FILENAME = std::move(fileName);
@@ -195,7 +201,27 @@ void GameManager::RouteEscape() {
   if (target != nullptr) target->OnEscapeEvent();
 }
 
-void GameManager::OnScreenTouch(engine::Vec2 /*pixel*/) {}
+void GameManager::OnScreenTouch(engine::Vec2 pixel) {
+  if (m_SoundEventOnTouch && m_SoundEventOnTouch->ENABLE) {
+    const auto& sound = *m_SoundEventOnTouch;
+    if (sound.USE_BUNDLE && sound.BUNDLE) {
+      SoundManager::Instance().PlayEffect(BundleName(*sound.BUNDLE), sound.FILENAME, sound.VOLUME);
+    } else {
+      SoundManager::Instance().PlayEffect(sound.FILENAME, sound.VOLUME);
+    }
+  }
+  if (m_ParticleEventOnTouch && m_ParticleEventOnTouch->ENABLE) {
+    if (VtObject* effect = PoolManager::Instance().Pop(m_ParticleEventOnTouch->TYPE)) {
+      // Uniform scaling by the width, from the centre of the screen.
+      const float s = m_DeviceScreenSize.x / m_GameScreenSize.x;
+      const engine::Vec2 ui = s > 0 ? engine::Vec2{(pixel.x - m_DeviceScreenSize.x / 2) / s,
+                                                   (pixel.y - m_DeviceScreenSize.y / 2) / s}
+                                    : pixel;
+      effect->transform().localPosition = {ui.x, ui.y, 0};
+      effect->Show();
+    }
+  }
+}
 
 void GameManager::Update() {
   const float dt = engine::Time::deltaTime();

@@ -87,6 +87,8 @@ class GameManager : public SingletonGameObject<GameManager> {
   template <class T>
   void Notify(const NotifyCode& code) { Call<T>([&](VtObject& o) { o.Notify(code); }); }
   void NotifyAll(const NotifyCode& code);
+  // By full class name, for a screen of a layer above the caller's ("UILobby").
+  void Notify(std::string_view className, const NotifyCode& code);
   template <class T>
   [[nodiscard]] bool HasKey() const { return Find(ClassName<T>()) != nullptr; }
   template <class T>
@@ -122,7 +124,7 @@ class GameManager : public SingletonGameObject<GameManager> {
   [[nodiscard]] std::vector<std::string> RegisteredNames() const;
 
   // ---- touch feedback ----
-  void OnSoundEventOnTouch(float volume, std::string fileName, std::optional<EnumValue> bundle = std::nullopt);
+  void OnSoundEventOnTouch(float volume, std::string fileName, std::optional<kBUNDLE> bundle = std::nullopt);
   template <class T>
   void OnParticleEventOnTouch() { OnParticleEventOnTouch(typeid(T)); }
   void OnParticleEventOnTouch(std::type_index type);

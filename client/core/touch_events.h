@@ -5,12 +5,12 @@
 #include <string>
 #include <typeindex>
 
-#include "client/core/enum_value.h"
+#include "client/core/bundle_kinds.h"
 
 namespace Vantor {
 
 struct SOUND_EVENT_ON_TOUCH {
-  std::optional<EnumValue> BUNDLE;  // a kBUNDLE value, or none
+  std::optional<kBUNDLE> BUNDLE;
   std::string FILENAME;
   bool USE_BUNDLE = false;
   bool ENABLE = false;

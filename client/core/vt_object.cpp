@@ -76,8 +76,13 @@ void VtLayer::Initialization() {
   UpdateDepth();
 }
 
-void VtLayer::UpdateDepth() {}
+void VtLayer::UpdateDepth() {
+  m_Panel = gameObject().GetComponent<engine::UIPanel>();
+  if (m_Panel != nullptr) Depth = m_Panel->depth;
+}
 
-void VtLayer::RefreshPanel() {}
+void VtLayer::RefreshPanel() {
+  if (m_Panel != nullptr) m_Panel->Refresh();
+}
 
 }  // namespace Vantor

@@ -13,6 +13,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
 #include "platform/templates/registry.h"
+#include "platform/ui/panel.h"
 
 namespace Vantor {
 
@@ -51,7 +52,7 @@ class VtObject : public engine::Component {
 
 class VtLayer : public VtObject {
  public:
-  // "Depth" seeds the depth for layers whose template has no panel.
+  // "Depth" stands for layers whose template has no panel; a panel's depth wins.
   template <class T>
   static void Describe(engine::ComponentType<T>& t) {
     t.template Inherit<VtObject>();
@@ -64,14 +65,14 @@ class VtLayer : public VtObject {
   virtual void RefreshPanel();
 
   void UpdateDepth();
-  [[nodiscard]] engine::Component* GetPanel() const { return m_Panel; }
+  [[nodiscard]] engine::UIPanel* GetPanel() const { return m_Panel; }
 
   int Depth = 0;
   bool EscapeEvent = false;
   bool TopCheckable = false;
 
  protected:
-  engine::Component* m_Panel = nullptr;
+  engine::UIPanel* m_Panel = nullptr;
 };
 
 }  // namespace Vantor

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/core/game_manager.h"
+#include "platform/app/input.h"
 #include "platform/storage/folders.h"
 #include "platform/templates/templates.h"
 #include "tests/support/engine_test.h"
@@ -39,6 +40,17 @@ class ScreenTest : public engine::testing::EngineTest {
     engine::Templates::ClearCache();
   }
   GameManager& gm() { return GameManager::Instance(); }
+  // A UI root tagged as the game's, made the registry's and the pools' default parent.
+  engine::Transform* MakeUIRoot() {
+    auto* root = scene().CreateObject("UI Root");
+    root->SetTag("UIRoot");
+    gm().SetUIRootTag("UIRoot");
+    return &root->transform();
+  }
+  void PressBack() {
+    engine::Input::PostKey(engine::Key::kBack);
+    Frames(1);
+  }
 
  private:
   std::map<std::string, std::string> templates_;
