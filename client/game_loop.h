@@ -10,6 +10,9 @@ struct LaunchOptions {
   bool headless = false;
   std::optional<long long> frames;  // run this many frames, then exit
   std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> screenshot;  // the last frame as PNG
+  std::optional<std::filesystem::path> play;        // a player script to run (player_script.md)
+  std::optional<std::filesystem::path> gallery;     // draw every screen template into this folder, then exit
 };
 
 // Returns the process exit status.

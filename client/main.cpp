@@ -13,7 +13,17 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", frames, "Run this many frames, then exit 0")->check(CLI::NonNegativeNumber);
   std::string data_dir;
   cli.add_option("--data-dir", data_dir, "Folder for preferences and saved files (default: the XDG data folder)");
+  std::string screenshot;
+  cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file at exit");
+  std::string play;
+  cli.add_option("--play", play,
+                 "Run a player script (see client/player_script.md); exit 1 naming a failed step");
+  std::string gallery;
+  cli.add_option("--gallery", gallery, "Draw every screen template into this folder as PNG files, then exit");
   CLI11_PARSE(cli, argc, argv);
+  if (!screenshot.empty()) options.screenshot = screenshot;
+  if (!play.empty()) options.play = play;
+  if (!gallery.empty()) options.gallery = gallery;
   if (frames >= 0) options.frames = frames;
   if (!data_dir.empty()) options.dataDir = data_dir;
   return veridane::RunGame(options);

@@ -23,6 +23,24 @@ SDL_Rect ToSdl(const Rect& r) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Cuts an upright quad to the clip rectangle, taking the matching part of its source, because SDL's
+// software renderer drops a clipped copy whose source shrinks below a pixel. False when nothing
+// shows. A one-pixel picture is the same everywhere, so its source stays whole.
+bool ClipQuad(const Rect& clip, bool uniform, Rect& source, Rect& dest) {
+  const float x0 = std::max(dest.x, clip.x);
+  const float y0 = std::max(dest.y, clip.y);
+  const float x1 = std::min(dest.x + dest.width, clip.x + clip.width);
+  const float y1 = std::min(dest.y + dest.height, clip.y + clip.height);
+  if (x1 <= x0 || y1 <= y0) return false;
+  if (!uniform) {
+    const float sx = source.width / dest.width;
+    const float sy = source.height / dest.height;
+    source = {source.x + (x0 - dest.x) * sx, source.y + (y0 - dest.y) * sy, (x1 - x0) * sx, (y1 - y0) * sy};
+  }
+  dest = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 }  // namespace
 
 FrameRenderer::FrameRenderer() {
@@ -110,10 +128,18 @@ void FrameRenderer::Draw(const DrawList& list) {
     if (tex == nullptr) continue;
     SDL_SetTextureColorMod(tex, Byte(q.tint.r), Byte(q.tint.g), Byte(q.tint.b));
     SDL_SetTextureAlphaMod(tex, Byte(q.tint.a));
-    const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
-                       std::max(1, static_cast<int>(std::lround(q.source.width))),
-                       std::max(1, static_cast<int>(std::lround(q.source.height)))};
-    const SDL_FRect dst{q.dest.x, q.dest.y, q.dest.width, q.dest.height};
+    Rect source = q.source;
+    Rect dest = q.dest;
+    // Rotated and mirrored quads are left to SDL's clip rectangle.
+    if (clip >= 0 && q.angle == 0 && !q.flipX && !q.flipY &&
+        !ClipQuad(list.clips[static_cast<std::size_t>(clip)], image->width() == 1 && image->height() == 1,
+                  source, dest)) {
+      continue;
+    }
+    const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                       std::max(1, static_cast<int>(std::lround(source.width))),
+                       std::max(1, static_cast<int>(std::lround(source.height)))};
+    const SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
     const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
     if (q.angle == 0 && flip == 0) {
       SDL_RenderCopyF(renderer_, tex, &src, &dst);

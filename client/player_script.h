@@ -1,0 +1,63 @@
+#pragma once
+// A player script: a list of steps that play the game as a person would (tap a widget by its path,
+// press back, wait, type, check what a label says or which screen is on top, take a screenshot).
+// The format is in player_script.md beside this file. Running stops at the first step that fails
+// and names it.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class App;
+class FrameRenderer;
+class SceneObject;
+}  // namespace engine
+
+namespace veridane {
+
+struct PlayerStep {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;
+  std::string text;  // the line as written, for messages
+};
+
+class PlayerScript {
+ public:
+  // Reads a script; a line that is not a known step is an error naming its line.
+  static std::optional<PlayerScript> Parse(const std::string& source, const std::string& name,
+                                           std::string& error);
+  static std::optional<PlayerScript> Load(const std::filesystem::path& file, std::string& error);
+
+  // What the script drives: one frame of the game, and the frame's picture.
+  struct Driver {
+    std::function<void()> tick;
+    engine::FrameRenderer* renderer = nullptr;
+    double frameTime = 1.0 / 60.0;
+    // The name of the screen on top; by default the object of the deepest top-level panel.
+    std::function<std::string()> topScreen;
+    // Where relative screenshot paths go.
+    std::filesystem::path screenshotDir = ".";
+  };
+
+  // Runs every step; returns an empty string on success, else "name:line: step: why".
+  std::string Run(engine::App& app, Driver& driver) const;
+
+  [[nodiscard]] const std::vector<PlayerStep>& steps() const { return steps_; }
+
+  // The node at `path`: "Screen/Panel/Button", starting at a root or at any object of that first
+  // name; active objects are preferred. Null when there is none.
+  static engine::SceneObject* FindPath(const std::string& path);
+  // The screen on top when nothing better is known: the object of the top-level panel with the
+  // greatest depth among active ones.
+  static std::string DefaultTopScreen();
+
+ private:
+  std::string name_;
+  std::vector<PlayerStep> steps_;
+};
+
+}  // namespace veridane

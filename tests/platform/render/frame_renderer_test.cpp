@@ -1,0 +1,166 @@
+#include "platform/render/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/ui/atlas.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/texture.h"
+#include "tests/support/engine_test.h"
+
+namespace engine {
+namespace {
+
+class FrameRendererTest : public testing::EngineTest {
+ protected:
+  SceneObject* Node(const char* name, Transform* parent, Vec3 pos) {
+    SceneObject* o = scene().CreateObject(name, parent);
+    o->transform().localPosition = pos;
+    return o;
+  }
+  UITexture* Block(Transform* parent, Vec3 pos, int w, int h, Color c, int depth = 0) {
+    auto* t = Node("Block", parent, pos)->AddComponent<UITexture>();
+    t->solid = true;
+    t->SetDimensions(w, h);
+    t->color = c;
+    t->depth = depth;
+    return t;
+  }
+  static const std::uint8_t* Pixel(const Image& img, Vec2 world) {
+    return img.At(static_cast<int>(world.x + 360), static_cast<int>(640 - world.y));
+  }
+  FrameRenderer renderer_;
+};
+
+TEST_F(FrameRendererTest, DrawsInOrderWithAlphaAndClipping) {
+  ASSERT_TRUE(renderer_.ok()) << renderer_.error();
+  renderer_.background = Color::Black();
+  SceneObject* root = Node("Root", nullptr, {});
+  root->AddComponent<UIPanel>();
+  Block(&root->transform(), {0, 0, 0}, 200, 200, {1, 0, 0, 1}, 0);
+  Block(&root->transform(), {50, 0, 0}, 100, 100, {0, 0, 1, 0.5F}, 1);  // half over the red
+  SceneObject* clip = Node("Clip", nullptr, {0, -300, 0});
+  auto* panel = clip->AddComponent<UIPanel>();
+  panel->clipping = UIPanel::Clipping::kClip;
+  panel->clipSize = {100, 100};
+  Block(&clip->transform(), {0, 0, 0}, 300, 300, {0, 1, 0, 1});
+
+  renderer_.Draw(scene());
+  auto img = renderer_.Capture();
+  ASSERT_TRUE(img);
+  const auto rgb = [&](Vec2 p) {
+    const auto* px = Pixel(*img, p);
+    return std::array<int, 3>{px[0], px[1], px[2]};
+  };
+  EXPECT_EQ(rgb({-80, 0}), (std::array<int, 3>{255, 0, 0}));
+  const auto mixed = rgb({80, 0});  // blue at half alpha over red
+  EXPECT_NEAR(mixed[0], 128, 2);
+  EXPECT_NEAR(mixed[2], 128, 2);
+  EXPECT_EQ(rgb({0, -300}), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(rgb({0, -370}), (std::array<int, 3>{0, 0, 0}));  // the green block is cut at the clip edge
+  EXPECT_EQ(rgb({300, 500}), (std::array<int, 3>{0, 0, 0}));
+}
+
+// A fixed screen: a sliced panel, a label with colour and style tags, a clipped list and a bar.
+void BuildReferenceScreen(Scene& scene) {
+  auto pic = std::make_shared<Image>(32, 32);
+  pic->Fill(Color::FromRgba8(0x2C, 0x2F, 0x50));
+  pic->FillRect(4, 4, 24, 24, Color::FromRgba8(0xE8, 0xE0, 0xC8));
+  auto atlas = std::make_shared<UIAtlas>("Test", pic);
+  atlas->AddSprite({"Frame", 0, 0, 32, 32, 6, 6, 6, 6});
+
+  SceneObject* root = scene.CreateObject("Screen");
+  root->AddComponent<UIPanel>()->depth = 1;
+  auto* frame = scene.CreateObject("Frame", &root->transform())->AddComponent<UISprite>();
+  frame->SetAtlas(atlas);
+  frame->SetSpriteName("Frame");
+  frame->type = UIBasicSprite::Type::kSliced;
+  frame->SetDimensions(600, 400);
+  SceneObject* title = scene.CreateObject("Title", &root->transform());
+  title->transform().localPosition = {0, 120, 0};
+  auto* label = title->AddComponent<UILabel>();
+  label->depth = 1;
+  label->SetDimensions(520, 100);
+  label->fontSize = 32;
+  label->color = Color::FromRgba8(0x2C, 0x2F, 0x50);
+  label->SetText("[b]Case file[/b] [A03030]no. 7[-]\\n[i]The lighthouse keeper[/i]");
+  SceneObject* bar = scene.CreateObject("Bar", &root->transform());
+  bar->transform().localPosition = {-250, -120, 0};
+  auto* fill = bar->AddComponent<UITexture>();
+  fill->solid = true;
+  fill->pivot = UIWidget::Pivot::kLeft;
+  fill->type = UIBasicSprite::Type::kFilled;
+  fill->fillAmount = 0.6F;
+  fill->SetDimensions(500, 24);
+  fill->color = Color::FromRgba8(0x4C, 0x8C, 0x5A);
+  fill->depth = 1;
+}
+
+TEST_F(FrameRendererTest, MatchesTheStoredScreenshot) {
+  BuildReferenceScreen(scene());
+  renderer_.Draw(scene());
+  auto got = renderer_.Capture();
+  ASSERT_TRUE(got);
+  const std::string expected_path = std::string(VT_RENDER_TEST_DATA) + "/reference_screen.png";
+  if (std::getenv("VT_UPDATE_SCREENSHOTS") != nullptr) {
+    std::string error;
+    ASSERT_TRUE(got->SavePng(expected_path, error)) << error;
+  }
+  std::string error;
+  auto want = Image::Load(expected_path, error);
+  ASSERT_TRUE(want) << error << " (VT_UPDATE_SCREENSHOTS=1 writes it)";
+  ASSERT_EQ(want->width(), got->width());
+  ASSERT_EQ(want->height(), got->height());
+  // Small differences of anti-aliasing are tolerated; a moved or missing widget is not.
+  long long total = 0;
+  int off = 0;
+  for (int y = 0; y < got->height(); ++y) {
+    for (int x = 0; x < got->width(); ++x) {
+      int worst = 0;
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(got->At(x, y)[c] - want->At(x, y)[c]));
+      total += worst;
+      if (worst > 24) ++off;
+    }
+  }
+  const double mean = static_cast<double>(total) / (got->width() * got->height());
+  EXPECT_LT(mean, 0.5);
+  EXPECT_LT(off, got->width() * got->height() / 1000) << "pixels that differ clearly";
+  // The frame is not blank: the title's dark text shows on the light panel.
+  int dark = 0;
+  for (int x = 120; x < 600; ++x) {
+    if (got->At(x, 640 - 140)[0] < 0x80) ++dark;
+  }
+  EXPECT_GT(dark, 5);
+}
+
+TEST_F(FrameRendererTest, SavesPngAndDropsTexturesOfFreedPictures) {
+  Block(nullptr, {}, 10, 10, Color::White());
+  renderer_.Draw(scene());
+  const auto file = tempDir() / "shots" / "frame.png";
+  std::string error;
+  ASSERT_TRUE(renderer_.SavePng(file, error)) << error;
+  auto back = Image::Load(file, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->width(), 720);
+  EXPECT_EQ(back->height(), 1280);
+  EXPECT_EQ(back->At(360, 640)[0], 255);
+
+  const std::size_t before = renderer_.cachedTextures();
+  {
+    auto* tex = scene().CreateObject("Pic")->AddComponent<UITexture>();
+    auto pic = std::make_shared<Image>(4, 4);
+    pic->Fill(Color::White());
+    tex->SetMainTexture(pic);
+    renderer_.Draw(scene());
+    EXPECT_EQ(renderer_.cachedTextures(), before + 1);
+    DestroyImmediate(&tex->gameObject());
+  }
+  for (int i = 0; i < 130; ++i) renderer_.Draw(scene());
+  EXPECT_EQ(renderer_.cachedTextures(), before);
+}
+
+}  // namespace
+}  // namespace engine
