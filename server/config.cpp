@@ -1,0 +1,103 @@
+#include "server/config.h"
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+
+namespace backend {
+
+std::int64_t SystemNowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+nlohmann::json ServerConfig::DefaultServerData() {
+  return {
+      {"PLATFORM",
+       {{"AOS",
+         {{"ESSENTIAL_VERSION", 1}, {"REVIEW_VERSION", 0}, {"URL", ""}, {"VERSION", nlohmann::json::array()}}}}},
+      {"NOTICE", nlohmann::json::object()},
+      {"ENABLE_TUTORIAL", true},
+      {"EPISODE_BUG_FIX", false},
+      {"ACTIVE_USER_TACKING", true},
+  };
+}
+
+nlohmann::ordered_json ServerConfig::DefaultNewUser() {
+  return nlohmann::ordered_json::parse(R"({
+    "LOBBY_CHAR_INDEX": 1, "LOBBY_CHAR_CLOTH_INDEX": 0, "NICK": "",
+    "ITEM": {"1000": 5, "1001": 3, "2000": 30},
+    "ROUND": {"MAIN_INDEX": 1},
+    "HEART": {"CONSUME_DT": 0, "AD_QTY": 0, "AD_DT": 0},
+    "RENEWAL": 1
+  })");
+}
+
+namespace {
+
+template <class T>
+void Take(const nlohmann::json& j, const char* name, T& out) {
+  const auto it = j.find(name);
+  if (it == j.end()) return;
+  try {
+    out = it->get<T>();
+  } catch (const nlohmann::json::exception&) {
+    throw std::runtime_error(std::string("setting \"") + name + "\" has the wrong type");
+  }
+}
+
+}  // namespace
+
+void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw std::runtime_error(file.string() + " is not a JSON object");
+  std::string listen;
+  Take(j, "listen", listen);
+  if (!listen.empty() && !ParseListen(listen, config.host, config.port)) {
+    throw std::runtime_error("setting \"listen\" is not HOST:PORT");
+  }
+  std::string db, content;
+  Take(j, "db", db);
+  Take(j, "content", content);
+  // Relative paths in the file are relative to the file.
+  const auto base = file.parent_path();
+  if (!db.empty()) config.db = std::filesystem::path(db).is_absolute() ? std::filesystem::path(db) : base / db;
+  if (!content.empty()) config.content = std::filesystem::path(content).is_absolute() ? std::filesystem::path(content) : base / content;
+  Take(j, "project", config.project);
+  Take(j, "region", config.region);
+  Take(j, "api_key", config.api_key);
+  Take(j, "signing_key", config.signing_key);
+  Take(j, "test_provider_key", config.test_provider_key);
+  Take(j, "test_providers", config.test_providers);
+  Take(j, "max_body_bytes", config.max_body_bytes);
+  Take(j, "threads", config.threads);
+  Take(j, "sync_full", config.sync_full);
+  Take(j, "access_log", config.access_log);
+  if (const auto sd = j.find("server_data"); sd != j.end()) {
+    if (!sd->is_object()) throw std::runtime_error("setting \"server_data\" is not an object");
+    for (const auto& [k, v] : sd->items()) config.server_data[k] = v;
+  }
+  if (const auto nu = j.find("new_user"); nu != j.end()) {
+    if (!nu->is_object()) throw std::runtime_error("setting \"new_user\" is not an object");
+    config.new_user = nlohmann::ordered_json::parse(nu->dump());
+  }
+}
+
+bool ParseListen(const std::string& text, std::string& host, int& port) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  try {
+    std::size_t used = 0;
+    const int p = std::stoi(text.substr(colon + 1), &used);
+    if (used != text.size() - colon - 1 || p < 0 || p > 65535) return false;
+    host = text.substr(0, colon);
+    port = p;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace backend

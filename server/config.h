@@ -1,0 +1,49 @@
+#pragma once
+// The backend's settings: where it listens and keeps its data, which content it serves, and the
+// server data it hands out. Read from a JSON file (--config); command-line options win over it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace backend {
+
+// Epoch milliseconds; tests set their own.
+using Clock = std::function<std::int64_t()>;
+std::int64_t SystemNowMs();
+
+struct ServerConfig {
+  std::string host = "127.0.0.1";
+  int port = 0;  // 0: any free port
+  std::filesystem::path db = "veridane.db";
+  std::filesystem::path content;  // holds AOS/{version}/...; empty: no content host
+  std::string project = "veridane-local";
+  std::string region = "us-central1";
+  // Empty keys are generated on first start and stored with the data.
+  std::string api_key;
+  std::string signing_key;
+  std::string test_provider_key;
+  // Desktop sign-in through test accounts; a deployment verifies real provider tokens instead.
+  bool test_providers = true;
+  std::size_t max_body_bytes = 256 * 1024;
+  int threads = 96;            // concurrent connections served
+  bool sync_full = false;      // flush to the disk on every commit (survives power loss too)
+  bool access_log = true;
+  // "PLATFORM", "NOTICE" and the flags of the server-data answer.
+  nlohmann::json server_data = DefaultServerData();
+  // The user data of a new account.
+  nlohmann::ordered_json new_user = DefaultNewUser();
+
+  static nlohmann::json DefaultServerData();
+  static nlohmann::ordered_json DefaultNewUser();
+};
+
+// Overlays the settings in `file` on `config`. Throws std::runtime_error naming the bad setting.
+void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config);
+
+// Parses "HOST:PORT"; false when it is not that form.
+bool ParseListen(const std::string& text, std::string& host, int& port);
+
+}  // namespace backend

@@ -1,0 +1,15 @@
+#pragma once
+// The "ERROR" codes of function answers. The client tells 1000 and 1001 apart and shows one
+// generic popup for every other code; the others name which check refused the request.
+
+namespace backend {
+
+inline constexpr int kErrorDuplicateAccess = 1000;  // another device opened a newer session
+inline constexpr int kErrorAbuse = 1001;            // the account is flagged
+inline constexpr int kErrorMalformedPacket = 2001;  // not an object, a bad count, an unknown log tag
+inline constexpr int kErrorNegativeCount = 2002;    // a count would go below 0
+inline constexpr int kErrorUnaccounted = 2003;      // a count changes by what the log entry does not say
+inline constexpr int kErrorGainNotAllowed = 2004;   // a count rises under a tag that only spends
+inline constexpr int kErrorProtectedKey = 2005;     // the packet sets a value only the server sets
+
+}  // namespace backend

@@ -1,0 +1,171 @@
+#include "server/functions.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "platform/log/log.h"
+#include "server/error_codes.h"
+#include "server/packet.h"
+
+namespace backend {
+namespace {
+
+CallOutcome Fail(std::string status, std::string message) { return {std::move(status), std::move(message), {}}; }
+CallOutcome Answer(const Json& value) { return {{}, {}, value.dump()}; }
+CallOutcome ErrorAnswer(int code) { return Answer(Json{{"ERROR", code}}); }
+
+std::optional<std::int64_t> ParseStamp(const nlohmann::json& v) {
+  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (!v.is_string()) return std::nullopt;
+  const auto& s = v.get_ref<const std::string&>();
+  std::int64_t out = 0;
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return out;
+}
+
+// The envelope's user must be the token's user.
+std::optional<CallOutcome> CheckCaller(const nlohmann::json& data, const Tokens::Claims& auth) {
+  if (!data.is_object() || !data.contains("UUID") || !data["UUID"].is_string()) {
+    return Fail("INVALID_ARGUMENT", "the call names no UUID");
+  }
+  if (data["UUID"].get<std::string>() != auth.uid) {
+    return Fail("PERMISSION_DENIED", "the token belongs to another user");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Functions::Functions(Store& store, const ServerConfig& config, Clock clock)
+    : store_(store), config_(config), clock_(std::move(clock)) {}
+
+CallOutcome Functions::Call(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth) {
+  if (name == "onGetServerDataV2") return ServerData();
+  if (name != "onGetAllV2" && name != "onUpdateUserData" && name != "onUpdateActiveDT") {
+    return Fail("NOT_FOUND", "no function " + name);
+  }
+  if (auth == nullptr) return Fail("UNAUTHENTICATED", "the call needs a valid ID token");
+  if (auto refused = CheckCaller(data, *auth)) return *refused;
+  if (name == "onGetAllV2") return GetAll(data, *auth);
+  if (name == "onUpdateUserData") return UpdateUserData(data, *auth);
+  return UpdateActiveDt(data, *auth);
+}
+
+int Functions::BundleVersion() const {
+  int best = 0;
+  std::error_code ec;
+  if (config_.content.empty()) return 0;
+  for (const auto& entry : std::filesystem::directory_iterator(config_.content / "AOS", ec)) {
+    if (!entry.is_directory(ec)) continue;
+    const auto name = entry.path().filename().string();
+    int v = 0;
+    const auto [p, err] = std::from_chars(name.data(), name.data() + name.size(), v);
+    if (err == std::errc() && p == name.data() + name.size() && v > best) best = v;
+  }
+  return best;
+}
+
+CallOutcome Functions::ServerData() {
+  Json answer = Json::parse(config_.server_data.dump());
+  answer["PLATFORM"]["AOS"]["BUNDLE_VERSION"] = BundleVersion();
+  answer["DT"] = clock_();
+  return Answer(answer);
+}
+
+CallOutcome Functions::GetAll(const nlohmann::json&, const Tokens::Claims& auth) {
+  Json answer;
+  store_.Transact([&](Transaction& t) {
+    auto account = t.LoadAccount(auth.uid);
+    if (!account) {
+      account = Account{auth.uid, 0, false, config_.new_user};
+    }
+    if (account->flagged) {
+      answer = Json{{"ERROR", kErrorAbuse}};
+      return false;
+    }
+    // A new session on every get-all; an older device's stamp stops matching.
+    account->session_dt = std::max(clock_(), account->session_dt + 1);
+    t.SaveAccount(*account);
+    answer = account->data;
+    answer["DT"] = account->session_dt;
+    return true;
+  });
+  return Answer(answer);
+}
+
+CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::Claims& auth) {
+  const auto stamp = data.contains("DT") ? ParseStamp(data["DT"]) : std::nullopt;
+  if (!stamp) return Fail("INVALID_ARGUMENT", "the call carries no session stamp");
+  if (!data.contains("PACKET") || !data["PACKET"].is_string()) return ErrorAnswer(kErrorMalformedPacket);
+  Json packet = Json::parse(data["PACKET"].get<std::string>(), nullptr, false);
+  if (packet.is_discarded() || !packet.is_object()) return ErrorAnswer(kErrorMalformedPacket);
+
+  Json answer;
+  store_.Transact([&](Transaction& t) {
+    auto account = t.LoadAccount(auth.uid);
+    if (!account) {
+      answer = Json{{"ERROR", kErrorDuplicateAccess}};  // no session was ever opened
+      return false;
+    }
+    if (account->flagged) {
+      answer = Json{{"ERROR", kErrorAbuse}};
+      return false;
+    }
+    if (*stamp != account->session_dt) {
+      answer = Json{{"ERROR", kErrorDuplicateAccess}};
+      return false;
+    }
+    const std::string payload = packet.contains("PAYLOAD") && packet["PAYLOAD"].is_string()
+                                    ? packet["PAYLOAD"].get<std::string>()
+                                    : std::string();
+    for (const auto& claim : ReadPurchases(packet)) {
+      // A restore names no transaction; a real one is accepted once.
+      if (claim.transaction_id == "Restore") continue;
+      const auto dt = ParseStamp(Json(claim.purchase_key)).value_or(clock_());
+      if (!t.RecordPurchase(auth.uid, claim.product, claim.transaction_id, dt, payload)) {
+        engine::LogInfo("purchase {} of {} was accepted before; not granted again", claim.product, auth.uid);
+        DropPurchase(packet, claim);
+      }
+    }
+    auto result = ApplyPacket(account->data, packet);
+    if (result.error != 0) {
+      engine::LogInfo("update of {} refused ({}): {}", auth.uid, result.error, result.detail);
+      answer = Json{{"ERROR", result.error}};
+      return false;
+    }
+    if (result.log) {
+      const auto dt = result.log->contains("DT") ? ParseStamp((*result.log)["DT"]).value_or(clock_()) : clock_();
+      t.AppendLog(auth.uid, dt, (*result.log)["TAG"].get<std::string>(), *result.log);
+    }
+    t.SaveAccount(*account);
+    answer = std::move(result.answer);
+    return true;
+  });
+  return Answer(answer);
+}
+
+CallOutcome Functions::UpdateActiveDt(const nlohmann::json& data, const Tokens::Claims& auth) {
+  const auto stamp = data.contains("DT") ? ParseStamp(data["DT"]) : std::nullopt;
+  const auto active = data.contains("PACKET") ? ParseStamp(data["PACKET"]) : std::nullopt;
+  if (!stamp || !active) return Fail("INVALID_ARGUMENT", "the call needs DT and an active time");
+  Json answer;
+  store_.Transact([&](Transaction& t) {
+    auto account = t.LoadAccount(auth.uid);
+    if (account && account->flagged) {
+      answer = Json{{"ERROR", kErrorAbuse}};
+      return false;
+    }
+    if (!account || *stamp != account->session_dt) {
+      answer = Json{{"ERROR", kErrorDuplicateAccess}};
+      return false;
+    }
+    account->data["ACTIVE_DT"] = *active;
+    t.SaveAccount(*account);
+    answer = Json{{"ACTIVE_DT", *active}};
+    return true;
+  });
+  return Answer(answer);
+}
+
+}  // namespace backend

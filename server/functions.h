@@ -1,0 +1,42 @@
+#pragma once
+// The four callable functions. Each checks the caller before it touches anything: the token's
+// user must be the envelope's "UUID", a flagged account answers with the abuse code, and an update
+// must carry the account's current session stamp. Answers are JSON text inside the result.
+
+#include <string>
+
+#include "server/config.h"
+#include "server/store.h"
+#include "server/tokens.h"
+
+namespace backend {
+
+struct CallOutcome {
+  // Empty status: success, `text` is the answer. Otherwise a protocol error with `message`.
+  std::string status;
+  std::string message;
+  std::string text;
+};
+
+class Functions {
+ public:
+  Functions(Store& store, const ServerConfig& config, Clock clock);
+
+  // `auth` is null when the call carried no valid token.
+  CallOutcome Call(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth);
+
+  // The highest content version folder under content/AOS, 0 when there is none.
+  [[nodiscard]] int BundleVersion() const;
+
+ private:
+  CallOutcome ServerData();
+  CallOutcome GetAll(const nlohmann::json& data, const Tokens::Claims& auth);
+  CallOutcome UpdateUserData(const nlohmann::json& data, const Tokens::Claims& auth);
+  CallOutcome UpdateActiveDt(const nlohmann::json& data, const Tokens::Claims& auth);
+
+  Store& store_;
+  const ServerConfig& config_;
+  Clock clock_;
+};
+
+}  // namespace backend

@@ -1,0 +1,100 @@
+#include "server/providers.h"
+
+#include "platform/services/jwt.h"
+#include "platform/services/test_accounts.h"
+
+namespace backend {
+
+bool IsKnownProvider(const std::string& provider) {
+  return provider == "google.com" || provider == "playgames.google.com" || provider == "facebook.com" ||
+         provider == "twitter.com" || provider == "apple.com";
+}
+
+namespace {
+
+class TestAccountVerifier final : public ProviderVerifier {
+ public:
+  TestAccountVerifier(std::string key, Clock clock) : key_(std::move(key)), clock_(std::move(clock)) {}
+
+  std::optional<ProviderLink> Verify(const std::string& provider, const std::map<std::string, std::string>& body,
+                                     std::string& error) override {
+    // Each provider hands its token under its own name.
+    std::string token;
+    for (const char* name : {"id_token", "access_token", "oauth_token", "code"}) {
+      if (const auto it = body.find(name); it != body.end() && !it->second.empty()) {
+        token = it->second;
+        break;
+      }
+    }
+    if (token.empty()) {
+      error = "INVALID_IDP_RESPONSE : no provider token";
+      return std::nullopt;
+    }
+    const auto claims = engine::jwt::VerifyHs256(token, key_);
+    if (!claims || claims->value("iss", "") != engine::kTestAccountIssuer || claims->value("aud", "") != provider) {
+      error = "INVALID_IDP_RESPONSE : the provider token is not valid for " + provider;
+      return std::nullopt;
+    }
+    const auto exp = (*claims)["exp"].is_number_integer() ? (*claims)["exp"].get<long long>() : 0;
+    if (clock_() / 1000 >= exp) {
+      error = "INVALID_IDP_RESPONSE : the provider token has expired";
+      return std::nullopt;
+    }
+    const auto sub = claims->value("sub", "");
+    if (sub.empty()) {
+      error = "INVALID_IDP_RESPONSE : the provider token names no account";
+      return std::nullopt;
+    }
+    return ProviderLink{provider, sub, sub + "@test.invalid", claims->value("name", "")};
+  }
+
+ private:
+  std::string key_;
+  Clock clock_;
+};
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string Unescape(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '+') {
+      out.push_back(' ');
+    } else if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<ProviderVerifier> MakeTestAccountVerifier(std::string key, Clock clock) {
+  return std::make_unique<TestAccountVerifier>(std::move(key), std::move(clock));
+}
+
+std::map<std::string, std::string> ParseForm(const std::string& text) {
+  std::map<std::string, std::string> out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto end = text.find('&', start);
+    if (end == std::string::npos) end = text.size();
+    const auto pair = text.substr(start, end - start);
+    if (!pair.empty()) {
+      const auto eq = pair.find('=');
+      out[Unescape(pair.substr(0, eq))] = eq == std::string::npos ? "" : Unescape(pair.substr(eq + 1));
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace backend

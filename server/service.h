@@ -1,0 +1,65 @@
+#pragma once
+// veridane-server as an object: identity endpoints, callable functions and the content host over
+// HTTP, on a pool of worker threads. The program runs one; the client starts one in-process as its
+// embedded default; tests start one on a free loopback port.
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/config.h"
+#include "server/store.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace backend {
+
+class Functions;
+class IdentityService;
+class ProviderVerifier;
+class Tokens;
+
+class Service {
+ public:
+  // Opens the store of `config.db` (unless `store` is given) and loads or makes the keys.
+  // Throws std::runtime_error when the data cannot be opened.
+  explicit Service(ServerConfig config, Clock clock = SystemNowMs, std::unique_ptr<Store> store = nullptr);
+  ~Service();
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  // Binds the address and serves on a background thread. False when the address cannot be bound.
+  bool Start();
+  // Binds and serves on the calling thread until Stop.
+  bool Run();
+  void Stop();
+
+  [[nodiscard]] int port() const { return port_; }
+  [[nodiscard]] std::string baseUrl() const;  // http://host:port
+  [[nodiscard]] std::string functionsUrl() const;  // baseUrl/{project}/{region}
+  [[nodiscard]] const std::string& apiKey() const { return config_.api_key; }
+  [[nodiscard]] const std::string& testProviderKey() const { return config_.test_provider_key; }
+  [[nodiscard]] const ServerConfig& config() const { return config_; }
+  [[nodiscard]] Store& store() { return *store_; }
+  [[nodiscard]] const Tokens& tokens() const { return *tokens_; }
+
+ private:
+  void LoadKeys();
+  void Routes();
+  bool Bind();
+
+  ServerConfig config_;
+  Clock clock_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Tokens> tokens_;
+  std::unique_ptr<ProviderVerifier> providers_;
+  std::unique_ptr<IdentityService> identity_;
+  std::unique_ptr<Functions> functions_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,80 @@
+#pragma once
+// The backend's storage behind one interface, so a networked database can take SQLite's place for
+// a deployment that outgrows one machine. Every request runs inside one transaction: what the
+// callback reads and writes is committed together or not at all.
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+using Json = nlohmann::ordered_json;
+
+struct Account {
+  std::string uid;
+  std::int64_t session_dt = 0;  // the stamp of the session that get-all opened last
+  bool flagged = false;         // abuse: every call answers with the abuse code
+  Json data = Json::object();   // the user data, without its session stamp
+};
+
+struct ProviderLink {
+  std::string provider;      // "google.com", "facebook.com", ...
+  std::string federated_id;  // the account's id at that provider
+  std::string email;
+  std::string display_name;
+};
+
+struct IdentityUser {
+  std::string uid;
+  std::int64_t created_ms = 0;
+  std::int64_t last_login_ms = 0;
+  std::vector<ProviderLink> links;
+};
+
+class Transaction {
+ public:
+  virtual ~Transaction() = default;
+
+  virtual std::optional<Account> LoadAccount(const std::string& uid) = 0;
+  virtual void SaveAccount(const Account& account) = 0;  // inserts or replaces
+  virtual void SetFlagged(const std::string& uid, bool flagged) = 0;
+  // Append-only history of an account's log entries.
+  virtual void AppendLog(const std::string& uid, std::int64_t dt, const std::string& tag, const Json& entry) = 0;
+  virtual std::vector<Json> ReadLog(const std::string& uid) = 0;
+  // False (and nothing stored) when the transaction id was accepted before.
+  virtual bool RecordPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id,
+                              std::int64_t purchase_dt, const std::string& payload) = 0;
+
+  virtual std::optional<IdentityUser> LoadUser(const std::string& uid) = 0;
+  virtual void CreateUser(const std::string& uid, std::int64_t now_ms) = 0;
+  virtual void TouchUser(const std::string& uid, std::int64_t now_ms) = 0;
+  // The user a provider account is linked to.
+  virtual std::optional<std::string> FindLink(const std::string& provider, const std::string& federated_id) = 0;
+  virtual void AddLink(const std::string& uid, const ProviderLink& link) = 0;
+  // Refresh tokens are kept as hashes only.
+  virtual void PutRefreshToken(const std::string& token_hash, const std::string& uid, const std::string& provider,
+                               std::int64_t now_ms) = 0;
+  struct RefreshGrant {
+    std::string uid;
+    std::string provider;
+  };
+  virtual std::optional<RefreshGrant> FindRefreshToken(const std::string& token_hash) = 0;
+
+  // Small named values kept with the data (generated keys).
+  virtual std::optional<std::string> GetSetting(const std::string& name) = 0;
+  virtual void PutSetting(const std::string& name, const std::string& value) = 0;
+};
+
+class Store {
+ public:
+  virtual ~Store() = default;
+  // Runs `work` in one transaction. It commits when `work` returns true and rolls back when it
+  // returns false or throws (the exception is passed on). Returns whether it committed.
+  virtual bool Transact(const std::function<bool(Transaction&)>& work) = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,216 @@
+#include <thread>
+
+#include "server/error_codes.h"
+#include "tests/server/server_fixture.h"
+
+namespace backend::testing {
+namespace {
+
+using FunctionsTest = ServerTest;
+
+Json Packet(const char* text) { return Json::parse(text); }
+
+TEST_F(FunctionsTest, CallableProtocolErrors) {
+  const auto s = SignUp();
+  const nlohmann::json envelope = {{"UUID", s.uid}, {"COUNTRY", "English"}, {"LOCAL_DT", "0"}};
+
+  auto res = http().Post("/veridane-local/us-central1/onGetAllV2", "{\"nodata\":1}", "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 400);
+  EXPECT_EQ(nlohmann::json::parse(res->body)["error"]["status"], "INVALID_ARGUMENT");
+
+  struct Case {
+    const char* what;
+    std::string function;
+    std::string token;
+    int status;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"no token", "onGetAllV2", "", 401, "UNAUTHENTICATED"},
+      {"a bad token", "onGetAllV2", s.id_token + "x", 401, "UNAUTHENTICATED"},
+      {"an unknown function", "onNothing", s.id_token, 404, "NOT_FOUND"},
+  };
+  for (const auto& c : cases) {
+    const auto reply = Call(c.function, envelope, c.token);
+    EXPECT_EQ(reply.status, c.status) << c.what;
+    EXPECT_EQ(reply.body["error"]["status"], c.code) << c.what;
+  }
+
+  // Another user's token never reaches this account.
+  const auto other = SignUp();
+  const auto reply = Call("onGetAllV2", envelope, other.id_token);
+  EXPECT_EQ(reply.status, 403);
+  EXPECT_EQ(reply.body["error"]["status"], "PERMISSION_DENIED");
+
+  // An hour later the token has expired.
+  AdvanceClock(3600'000);
+  EXPECT_EQ(Call("onGetAllV2", envelope, s.id_token).status, 401);
+}
+
+TEST_F(FunctionsTest, ServerDataNamesTheNewestContentVersionAndTheServerTime) {
+  config_.server_data["NOTICE"] = {{"English", {{{"IMAGE_PATH", "n1.png"}}}}};
+  StartService();
+  const auto reply = Call("onGetServerDataV2", nullptr, "");
+  ASSERT_EQ(reply.status, 200) << reply.body.dump();
+  const auto answer = reply.answer();
+  EXPECT_EQ(answer["PLATFORM"]["AOS"]["BUNDLE_VERSION"], 3);
+  EXPECT_EQ(answer["DT"], now());
+  EXPECT_EQ(answer["NOTICE"]["English"][0]["IMAGE_PATH"], "n1.png");
+  EXPECT_TRUE(answer["ACTIVE_USER_TACKING"].get<bool>());
+}
+
+TEST_F(FunctionsTest, EachGetAllOpensASessionAndOlderStampsAreTurnedAway) {
+  auto s = SignUp();
+  const auto first = GetAll(s);
+  EXPECT_EQ(first["ROUND"]["MAIN_INDEX"], 1);
+  EXPECT_EQ(first["RENEWAL"], 1);
+  EXPECT_EQ(first["DT"], now());
+  auto old_device = s;
+
+  GetAll(s);  // another device signs in, even within the same millisecond
+  EXPECT_GT(s.dt, old_device.dt);
+  EXPECT_EQ(Update(old_device, Packet(R"({"NICK":"Old"})")).answer()["ERROR"], kErrorDuplicateAccess);
+  EXPECT_EQ(Update(s, Packet(R"({"NICK":"New"})")).answer()["NICK"], "New");
+  EXPECT_EQ(GetAll(s)["NICK"], "New");
+}
+
+TEST_F(FunctionsTest, AFlaggedAccountGetsTheAbuseCode) {
+  auto s = SignUp();
+  GetAll(s);
+  service().store().Transact([&](Transaction& t) {
+    t.SetFlagged(s.uid, true);
+    return true;
+  });
+  EXPECT_EQ(Update(s, Packet(R"({"NICK":"x"})")).answer()["ERROR"], kErrorAbuse);
+  EXPECT_EQ(GetAll(s)["ERROR"], kErrorAbuse);
+  const auto active = Call("onUpdateActiveDT", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", "5"}},
+                           s.id_token);
+  EXPECT_EQ(active.answer()["ERROR"], kErrorAbuse);
+}
+
+TEST_F(FunctionsTest, PacketRoundTripThroughTheStoredUserData) {
+  auto s = SignUp();
+  GetAll(s);
+  ASSERT_EQ(Update(s, Packet(R"({"FOLLOWING":{"INDEX":101,"SELECT":{"7":1}},"MAIL":{"11":{"TITLE":"a"},"12":{"TITLE":"b"}}})"))
+                .status,
+            200);
+  const auto reply = Update(s, Packet(R"({
+    "FOLLOWING": {"SCRIPT_INDEX": 4, "SELECT": {"8": 2}},
+    "MAIL": {"11": null},
+    "ROUND": {"COMPLETE_STORY": {"101": 5}},
+    "EVIDENCE_PREV": null,
+    "ITEM": {"1000": 2},
+    "LOG": {"TAG": "ChangeNick", "KEY": 1000, "VALUE": -3, "DT": 9, "REWARD": null}
+  })"));
+  ASSERT_EQ(reply.status, 200);
+  // Every touched key with its stored value; a deleted one as null; the log is not user data.
+  EXPECT_EQ(reply.answer(), Json::parse(R"({
+    "FOLLOWING": {"INDEX": 101, "SELECT": {"7": 1, "8": 2}, "SCRIPT_INDEX": 4},
+    "MAIL": {"12": {"TITLE": "b"}},
+    "ROUND": {"MAIN_INDEX": 1, "COMPLETE_STORY": {"101": 5}},
+    "EVIDENCE_PREV": null,
+    "ITEM": {"1000": 2, "1001": 3, "2000": 30}
+  })"));
+  const auto all = GetAll(s);
+  EXPECT_EQ(all["FOLLOWING"], reply.answer()["FOLLOWING"]);
+  EXPECT_EQ(all["ITEM"]["1000"], 2);
+  EXPECT_FALSE(all.contains("LOG"));
+  std::vector<Json> log;
+  service().store().Transact([&](Transaction& t) {
+    log = t.ReadLog(s.uid);
+    return false;
+  });
+  ASSERT_EQ(log.size(), 1U);
+  EXPECT_EQ(log[0]["TAG"], "ChangeNick");
+}
+
+TEST_F(FunctionsTest, ARefusedUpdateStoresNothingOfTheRequest) {
+  auto s = SignUp();
+  const auto before = GetAll(s);
+  const auto reply = Update(s, Packet(R"({
+    "NICK": "Spent", "EPISODE": {"5": 1},
+    "ITEM": {"2000": -10},
+    "LOG": {"TAG": "BuyEpisode", "KEY": 2000, "VALUE": -40, "DT": 1, "REWARD": null}
+  })"));
+  EXPECT_EQ(reply.answer()["ERROR"], kErrorNegativeCount);
+  auto after = GetAll(s);
+  after.erase("DT");
+  auto expected = before;
+  expected.erase("DT");
+  EXPECT_EQ(after, expected);
+  std::size_t log_size = 1;
+  service().store().Transact([&](Transaction& t) {
+    log_size = t.ReadLog(s.uid).size();
+    return false;
+  });
+  EXPECT_EQ(log_size, 0U);
+}
+
+TEST_F(FunctionsTest, APurchaseIsGrantedOncePerTransaction) {
+  auto s = SignUp();
+  GetAll(s);
+  const auto purchase = [&](const char* time, const char* transaction) {
+    Json p = Json::object();
+    p["MAIL"][time] = {{"MAIL_ID", time}, {"TYPE", 1}, {"REWARD", {{{"INDEX", 2000}, {"QTY", 100}}}}};
+    p["PURCHASE"]["501"][time] = transaction;
+    p["PAYLOAD"] = "abc";
+    return Update(s, p).answer();
+  };
+  EXPECT_TRUE(purchase("1000", "GPA.1").contains("MAIL"));
+  const auto again = purchase("2000", "GPA.1");
+  EXPECT_FALSE(again.contains("MAIL")) << again.dump();
+  EXPECT_FALSE(again.contains("ERROR"));
+  const auto all = GetAll(s);
+  EXPECT_TRUE(all["MAIL"].contains("1000"));
+  EXPECT_FALSE(all["MAIL"].contains("2000"));
+  // Restores name no transaction and are not limited here.
+  EXPECT_TRUE(purchase("3000", "Restore").contains("MAIL"));
+}
+
+TEST_F(FunctionsTest, ConcurrentUpdatesOfOneAccountAllLand) {
+  auto s = SignUp();
+  GetAll(s);
+  constexpr int kThreads = 8;
+  constexpr int kEach = 10;
+  std::vector<std::thread> threads;
+  std::atomic<int> ok{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      httplib::Client c("127.0.0.1", service().port());
+      for (int i = 0; i < kEach; ++i) {
+        Json packet = Json::object();
+        packet["EVIDENCE"][std::to_string(t * 100 + i)] = i;
+        const nlohmann::json data = {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}};
+        auto res = c.Post("/veridane-local/us-central1/onUpdateUserData",
+                          {{"Authorization", "Bearer " + s.id_token}}, nlohmann::json{{"data", data}}.dump(),
+                          "application/json");
+        if (res && res->status == 200) ++ok;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ok.load(), kThreads * kEach);
+  EXPECT_EQ(GetAll(s)["EVIDENCE"].size(), static_cast<std::size_t>(kThreads * kEach));
+}
+
+TEST_F(FunctionsTest, ActiveTimeIsRecorded) {
+  auto s = SignUp();
+  GetAll(s);
+  const auto reply = Call("onUpdateActiveDT", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", "123456"}},
+                          s.id_token);
+  ASSERT_EQ(reply.status, 200);
+  EXPECT_EQ(GetAll(s)["ACTIVE_DT"], 123456);
+}
+
+TEST_F(FunctionsTest, OversizedBodiesAreRefused) {
+  const auto s = SignUp();
+  const std::string big(config_.max_body_bytes + 1, 'x');
+  auto res = http().Post("/veridane-local/us-central1/onUpdateUserData",
+                         {{"Authorization", "Bearer " + s.id_token}}, big, "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 413);
+}
+
+}  // namespace
+}  // namespace backend::testing
