@@ -4,10 +4,13 @@
 #include <iostream>
 #include <thread>
 
+#include "client/player_script.h"
+#include "client/screen_gallery.h"
 #include "platform/app/app.h"
 #include "platform/app/device.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
+#include "platform/render/frame_renderer.h"
 #include "platform/render/window.h"
 #include "platform/storage/folders.h"
 #include "platform/templates/templates.h"
@@ -21,9 +24,29 @@ constexpr engine::Color kBackground = engine::Color::FromRgba8(0x16, 0x1A, 0x2E)
 constexpr const char* kLaunchScene = "Scenes/Main";
 }  // namespace
 
+int RunGallery(const std::filesystem::path& dir) {
+  const GalleryReport report = ScreenGallery::Render(dir);
+  for (const auto& f : report.failures) std::cerr << "veridane: gallery: " << f << "\n";
+  std::cout << "veridane: gallery: " << report.rendered.size() << " screens drawn into " << dir.string()
+            << "\n";
+  return report.failures.empty() ? 0 : 1;
+}
+
 int RunGame(const LaunchOptions& options) {
   if (options.dataDir) engine::Folders::SetPersistentData(*options.dataDir);
+  if (options.gallery) return RunGallery(*options.gallery);
+  std::optional<PlayerScript> script;
+  if (options.play) {
+    std::string error;
+    script = PlayerScript::Load(*options.play, error);
+    if (!script) {
+      std::cerr << "veridane: " << error << "\n";
+      return 2;
+    }
+  }
   engine::App app;
+  engine::FrameRenderer renderer;
+  renderer.background = kBackground;
   engine::Device::info().systemLanguage = engine::Device::LanguageFromEnvironment();
   engine::Device::info().appVersion = VT_VERSION;
 
@@ -36,8 +59,8 @@ int RunGame(const LaunchOptions& options) {
       return 1;
     }
     app.SetDrawer([&] {
-      window->Clear(kBackground);
-      window->Present();
+      renderer.Draw(app.scene());
+      window->Present(renderer);
     });
   }
 
@@ -49,7 +72,24 @@ int RunGame(const LaunchOptions& options) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   long long frame = 0;
-  while (!app.quitRequested() && (!options.frames || frame < *options.frames)) {
+  int status = 0;
+  if (script) {
+    // The script drives the frames; a window still shows them.
+    PlayerScript::Driver driver;
+    driver.renderer = &renderer;
+    driver.frameTime = 1.0 / std::max(1, engine::Time::targetFrameRate());
+    driver.screenshotDir = options.play->parent_path();
+    driver.tick = [&] {
+      if (window) window->PumpEvents(app);
+      app.Tick(driver.frameTime);
+      ++frame;
+    };
+    if (const std::string failure = script->Run(app, driver); !failure.empty()) {
+      std::cerr << "veridane: player script failed at " << failure << "\n";
+      status = 1;
+    }
+  }
+  while (!script && !app.quitRequested() && (!options.frames || frame < *options.frames)) {
     if (window) window->PumpEvents(app);
     const auto now = Clock::now();
     const double real_dt = std::chrono::duration<double>(now - last).count();
@@ -65,8 +105,17 @@ int RunGame(const LaunchOptions& options) {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
+  if (options.screenshot) {
+    renderer.Draw(app.scene());
+    std::string error;
+    if (!renderer.SavePng(*options.screenshot, error)) {
+      std::cerr << "veridane: cannot write the screenshot " << options.screenshot->string() << ": " << error
+                << "\n";
+      return 1;
+    }
+  }
   engine::LogInfo("veridane: stopped after {} frames", frame);
-  return 0;
+  return status;
 }
 
 }  // namespace veridane
