@@ -369,8 +369,9 @@ void DataManager::ParseToMail(const Json* node) {
       engine::LogWarning("merge MAIL {}: expected object, got {}", key, value.type_name());
       continue;
     }
+    const std::string& decimal = key;  // a lambda may not capture a structured binding
     auto it = std::find_if(box.begin(), box.end(),
-                           [&](const MAIL_DATA& m) { return std::to_string(m.MAIL_ID) == key; });
+                           [&](const MAIL_DATA& m) { return std::to_string(m.MAIL_ID) == decimal; });
     if (it == box.end()) it = box.insert(box.end(), MAIL_DATA{});
     FillLogged(*it, value, "MAIL." + key);
     // The key is the mail's id; a body that names another would make the mail unreachable.
