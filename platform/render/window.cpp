@@ -118,15 +118,14 @@ void Window::Clear(Color c) {
 void Window::Present() { SDL_RenderPresent(renderer_); }
 
 void Window::Present(const FrameRenderer& frame) {
-  SDL_Surface* pixels = frame.surface();
-  if (pixels == nullptr) return;
+  const Image& pixels = frame.frame();
   if (frame_texture_ == nullptr) {
-    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                       pixels->w, pixels->h);
-    if (frame_texture_ == nullptr) return;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                       pixels.width(), pixels.height());
+    if (frame_texture_ == nullptr) return;
   }
-  SDL_UpdateTexture(frame_texture_, nullptr, pixels->pixels, pixels->pitch);
+  SDL_UpdateTexture(frame_texture_, nullptr, pixels.pixels(), pixels.width() * 4);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect dst{view_x_, view_y_, view_w_, view_h_};

@@ -67,9 +67,11 @@ void Image::FillRect(int x, int y, int w, int h, Color c) {
   const int y0 = std::max(y, 0);
   const int x1 = std::min(x + w, width_);
   const int y1 = std::min(y + h, height_);
-  for (int yy = y0; yy < y1; ++yy) {
-    for (int xx = x0; xx < x1; ++xx) std::memcpy(At(xx, yy), px, 4);
-  }
+  if (x1 <= x0 || y1 <= y0) return;
+  // One row by pixels, the others copied from it.
+  for (int xx = x0; xx < x1; ++xx) std::memcpy(At(xx, y0), px, 4);
+  const auto bytes = static_cast<std::size_t>(x1 - x0) * 4;
+  for (int yy = y0 + 1; yy < y1; ++yy) std::memcpy(At(x0, yy), At(x0, y0), bytes);
   Touch();
 }
 
