@@ -54,7 +54,10 @@ class PreferenceManager : public SingletonObject<PreferenceManager> {
 
   template <engine::json::Record T>
   bool Save(const T& record, kTYPE encryption) {
-    return Save(T::kRecordName, engine::json::ToJson(record).dump(), encryption);
+    // Text that is not valid UTF-8 is stored replaced rather than failing the save.
+    const auto json =
+        engine::json::ToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return Save(T::kRecordName, json, encryption);
   }
   template <engine::json::Record T>
   [[nodiscard]] T Load(kTYPE encryption) const {

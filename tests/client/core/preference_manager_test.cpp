@@ -62,6 +62,12 @@ TEST_F(PreferenceManagerTest, RecordsRoundTripUnderTheirClassName) {
   }
   // Stored encoded, the text is not readable JSON.
   EXPECT_EQ(pm().LoadString("SETTINGS_DATA").find('{'), std::string::npos);
+  // A broken name from outside is saved with its bad bytes replaced.
+  settings.NICK = "Rh\xff" "ee";
+  ASSERT_TRUE(pm().Save(settings, PreferenceManager::kTYPE::None));
+  EXPECT_EQ(pm().Load<SETTINGS_DATA>(PreferenceManager::kTYPE::None).NICK,
+            "Rh\xEF\xBF\xBD"
+            "ee");
 }
 
 TEST_F(PreferenceManagerTest, EnumerationKeysUseTheMemberName) {
