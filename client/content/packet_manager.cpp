@@ -1,0 +1,66 @@
+#include "client/content/packet_manager.h"
+
+#include "client/content/packet_run.h"
+#include "client/core/progress_sources.h"
+
+namespace Fablemint {
+
+namespace {
+int g_progressListener = 0;
+}  // namespace
+
+// The wait indicator follows this line while it is busy.
+VT_PROGRESS_SOURCE(
+    "PacketManager",
+    [](std::function<void(bool)> f) {
+      if (g_progressListener != 0) PacketManager::RemoveOnConnect(g_progressListener);
+      g_progressListener = PacketManager::AddOnConnect(std::move(f));
+    },
+    [] {
+      PacketManager::RemoveOnConnect(g_progressListener);
+      g_progressListener = 0;
+    })
+
+Vantor::Multicast<bool>& PacketManager::OnConnect() {
+  static Vantor::Multicast<bool> listeners;
+  return listeners;
+}
+
+void PacketManager::AddPacket(std::shared_ptr<BasedPacket> packet) {
+  if (packet) m_Queue.push_back(std::move(packet));
+}
+
+void PacketManager::Update() {
+  if (m_IsDownloading || m_Queue.empty()) return;
+  m_IsDownloading = true;
+  OnConnect().Invoke(true);
+  auto head = m_Queue.front();
+  engine::Ref<PacketManager> self(this);
+  StartTask(Vantor::RunPacket(
+      "packet " + head->GetPath(), [head](std::function<void()> done) { return head->Execute(std::move(done)); },
+      [self] {
+        if (PacketManager* m = self.get()) m->Finished();
+      }));
+}
+
+void PacketManager::Finished() {
+  if (!m_Queue.empty()) {
+    auto head = m_Queue.front();
+    m_Queue.pop_front();
+    head->DisposePacket();
+  }
+  if (m_Queue.empty()) OnConnect().Invoke(false);
+  m_IsDownloading = false;
+}
+
+void PacketManager::DisposeObject() {
+  OnConnect().Invoke(false);
+  OnConnect().Clear();
+  StopAllTasks();
+  for (auto& p : m_Queue) p->DisposePacket();
+  m_Queue.clear();
+  m_IsDownloading = false;
+  SingletonGameObject::DisposeObject();
+}
+
+}  // namespace Fablemint
