@@ -73,6 +73,7 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   Take(j, "test_providers", config.test_providers);
   Take(j, "max_body_bytes", config.max_body_bytes);
   Take(j, "threads", config.threads);
+  Take(j, "keep_alive_seconds", config.keep_alive_seconds);
   Take(j, "sync_full", config.sync_full);
   Take(j, "access_log", config.access_log);
   if (const auto sd = j.find("server_data"); sd != j.end()) {

@@ -29,6 +29,7 @@ struct ServerConfig {
   bool test_providers = true;
   std::size_t max_body_bytes = 256 * 1024;
   int threads = 96;            // concurrent connections served
+  int keep_alive_seconds = 2;  // an idle connection is closed after this; stopping waits for it
   bool sync_full = false;      // flush to the disk on every commit (survives power loss too)
   bool access_log = true;
   // "PLATFORM", "NOTICE" and the flags of the server-data answer.

@@ -35,7 +35,7 @@ class TestAccountVerifier final : public ProviderVerifier {
       error = "INVALID_IDP_RESPONSE : the provider token is not valid for " + provider;
       return std::nullopt;
     }
-    const auto exp = (*claims)["exp"].is_number_integer() ? (*claims)["exp"].get<long long>() : 0;
+    const auto exp = claims->contains("exp") && claims->at("exp").is_number_integer() ? claims->at("exp").get<long long>() : 0;
     if (clock_() / 1000 >= exp) {
       error = "INVALID_IDP_RESPONSE : the provider token has expired";
       return std::nullopt;

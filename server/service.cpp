@@ -86,7 +86,7 @@ void Service::Routes() {
   http.set_payload_max_length(config_.max_body_bytes);
   http.set_tcp_nodelay(true);
   http.set_keep_alive_max_count(100000);
-  http.set_keep_alive_timeout(10);
+  http.set_keep_alive_timeout(config_.keep_alive_seconds);
   if (config_.access_log) {
     // The path only: query strings carry the API key.
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {

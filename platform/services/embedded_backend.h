@@ -1,0 +1,43 @@
+#pragma once
+// The backend the client starts in-process when no backend address is set: a service on a free
+// loopback port with its data and keys in the data folder. The client knows only this interface;
+// the program that links the service registers a factory, and a test can register another.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct EmbeddedBackendOptions {
+  std::filesystem::path data_dir;     // the database and its keys live here
+  std::filesystem::path content_dir;  // the folder holding AOS/{version}/; empty: none served
+};
+
+// Where the running backend answers.
+struct BackendEndpoints {
+  std::string functions_url;  // http://127.0.0.1:port/{project}/{region}
+  std::string identity_url;   // http://127.0.0.1:port/identitytoolkit.googleapis.com/v1
+  std::string token_url;      // http://127.0.0.1:port/securetoken.googleapis.com/v1
+  std::string content_url;    // http://127.0.0.1:port/ (the content folders hang below)
+  std::string api_key;
+  std::string test_account_key;  // signs the desktop's test-account provider tokens
+};
+
+class EmbeddedBackend {
+ public:
+  virtual ~EmbeddedBackend() = default;
+  // Starts serving; none with `error` set when it cannot.
+  virtual std::optional<BackendEndpoints> Start(const EmbeddedBackendOptions& options, std::string& error) = 0;
+  virtual void Stop() = 0;
+};
+
+using EmbeddedBackendFactory = std::function<std::unique_ptr<EmbeddedBackend>()>;
+
+void SetEmbeddedBackendFactory(EmbeddedBackendFactory factory);
+// A new backend from the registered factory; none when no factory is registered.
+std::unique_ptr<EmbeddedBackend> MakeEmbeddedBackend();
+
+}  // namespace engine

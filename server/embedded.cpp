@@ -1,0 +1,53 @@
+#include "server/embedded.h"
+
+#include "server/service.h"
+
+namespace backend {
+namespace {
+
+class EmbeddedService final : public engine::EmbeddedBackend {
+ public:
+  std::optional<engine::BackendEndpoints> Start(const engine::EmbeddedBackendOptions& options,
+                                                std::string& error) override {
+    Stop();
+    ServerConfig config;
+    config.host = "127.0.0.1";
+    config.port = 0;
+    config.db = options.data_dir / "backend.db";
+    config.content = options.content_dir;
+    config.threads = 16;
+    config.keep_alive_seconds = 1;  // the game waits for idle connections when it quits
+    config.access_log = false;
+    try {
+      std::filesystem::create_directories(options.data_dir);
+      service_ = std::make_unique<Service>(config);
+    } catch (const std::exception& e) {
+      error = e.what();
+      return std::nullopt;
+    }
+    if (!service_->Start()) {
+      error = "cannot listen on a loopback port";
+      service_.reset();
+      return std::nullopt;
+    }
+    const auto base = service_->baseUrl();
+    return engine::BackendEndpoints{service_->functionsUrl(),
+                                    base + "/identitytoolkit.googleapis.com/v1",
+                                    base + "/securetoken.googleapis.com/v1",
+                                    base + "/",
+                                    service_->apiKey(),
+                                    service_->testProviderKey()};
+  }
+
+  void Stop() override { service_.reset(); }
+  ~EmbeddedService() override { Stop(); }
+
+ private:
+  std::unique_ptr<Service> service_;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::EmbeddedBackend> MakeEmbeddedBackend() { return std::make_unique<EmbeddedService>(); }
+
+}  // namespace backend
