@@ -1,7 +1,9 @@
 #pragma once
 // What the data manager asks of the layers above it. The records live below the screens, the
 // store and the ad facade, so those layers plug themselves in here when they start; until then
-// each call is logged and otherwise has no effect.
+// such a call is logged and otherwise has no effect. The entries marked "override" have a default
+// in the core layer (the generic popup, the toast pool, the text table, the language setting)
+// and are set only to replace it, as tests do.
 
 #include <cstdint>
 #include <functional>
@@ -22,13 +24,13 @@ struct DataHooks {
   std::function<void()> mailChanged;
   // The player chose the shop from a shortage popup: push the shop on its package tab.
   std::function<void()> openShopPackageTab;
-  // The generic popup with a message text code (0 for none), a confirm and a cancel button.
+  // Override: the generic popup with a message text code (0 for none), confirm and cancel.
   std::function<void(int textCode, std::function<void()> onConfirm)> showShortagePopup;
-  // A toast with ready text.
+  // Override: a toast with ready text.
   std::function<void(const std::string& text)> showToast;
-  // Bundle text by number, for composed messages.
+  // Override: bundle text by number, for composed messages.
   std::function<std::string(int textCode)> bundleText;
-  // The display language's name ("English"), which picks mail and notice localizations.
+  // Override: the display language's name ("English"), which picks mail and notice texts.
   std::function<std::string()> currentLanguage;
   // The client's server clock in epoch milliseconds.
   std::function<std::int64_t()> serverTime;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/core/singleton.h"
+#include "client/data/config_data.h"
 #include "client/data/content_records.h"
 #include "client/data/data_hooks.h"
 #include "client/data/direction_records.h"
@@ -64,6 +65,11 @@ class DataManager : public SingletonObject<DataManager> {
   const USER_DATA& UserData() const { return m_UserData; }
   const SERVER_DATA& ServerData() const { return m_ServerData; }
   bool HasUserData() const { return m_bHasUserData; }
+  // The local settings, read fresh from the preference store on every access.
+  CONFIG_DATA ConfigData() const;
+  void SetConfigData(const CONFIG_DATA& config);
+  // Stores the login type as the next start's automatic sign-in.
+  void SetAutoLogin(kLOGIN_TYPE type);
   bool HasServerData() const { return m_bHasServerData; }
 
   // Replaces the user data with a whole copy (the get-all answer). False, with the records left
@@ -192,7 +198,11 @@ class DataManager : public SingletonObject<DataManager> {
   bool MergeWithIndexSets(R& record, const Json& node, std::string_view where,
                           std::initializer_list<std::pair<std::string_view, std::vector<int>*>> sets,
                           std::string_view alsoApart = {});
+  // What the core layer offers, unless a hook overrides it.
   std::string CurrentLanguage() const;
+  std::string BundleText(int code) const;
+  void ShowToast(const std::string& text);
+  void ShowShortagePopup(int textCode);
   const MailLocalizationData* FindLocalization(const MAIL_DATA& mail) const;
   bool HasShared(const std::vector<int>& shared, const BASE_DIRECTION_SEQ_DATA& row) const;
 

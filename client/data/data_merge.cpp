@@ -339,11 +339,8 @@ void DataManager::ParseToIntimacy(std::vector<ITEM_DATA>& list, const Json* node
     }
     const int before = GetIntimacyLevel(LookUp(list, *charCode));
     Upsert(list, *charCode, *points);
-    if (showLevelUpToast && GetIntimacyLevel(*points) != before && m_Hooks.showToast) {
-      const auto text = [&](int code) {
-        return m_Hooks.bundleText ? m_Hooks.bundleText(code) : std::string();
-      };
-      m_Hooks.showToast(Format0(text(50026), text(*charCode)));
+    if (showLevelUpToast && GetIntimacyLevel(*points) != before) {
+      ShowToast(Format0(BundleText(50026), BundleText(*charCode)));
     }
   }
 }

@@ -38,13 +38,7 @@ bool DataManager::HasItem(int itemCode, int qty, bool showPopup) {
     int text = 0;
     if (itemCode == Constants::kITEM_CLOVER) text = 51019;
     if (itemCode == Constants::kITEM_KEY) text = 51016;
-    if (m_Hooks.showShortagePopup) {
-      m_Hooks.showShortagePopup(text, [this] {
-        if (m_Hooks.openShopPackageTab) m_Hooks.openShopPackageTab();
-      });
-    } else {
-      engine::LogWarning("DataManager: short of item {}, and no popup is installed", itemCode);
-    }
+    ShowShortagePopup(text);
   }
   return false;
 }
@@ -90,11 +84,6 @@ const MAIL_DATA* DataManager::GetMailData(std::int64_t mailID) const {
     if (mail.MAIL_ID == mailID) return &mail;
   }
   return nullptr;
-}
-
-std::string DataManager::CurrentLanguage() const {
-  if (m_Hooks.currentLanguage) return m_Hooks.currentLanguage();
-  return "English";
 }
 
 const MailLocalizationData* DataManager::FindLocalization(const MAIL_DATA& mail) const {

@@ -1,7 +1,10 @@
 #include "client/data/table_source.h"
 
+#include "client/core/resource_manager.h"
 #include "platform/app/disposers.h"
+#include "platform/bundles/assets.h"
 #include "platform/log/log.h"
+#include "platform/scene/scene.h"
 
 namespace Vantor::TableSource {
 
@@ -9,8 +12,14 @@ namespace {
 
 std::optional<std::string> ReadFromBundles(std::string_view bundle, std::string_view path,
                                            std::string_view extension) {
-  engine::LogError("table {}{} in {}: no bundle reader is installed", path, extension, bundle);
-  return std::nullopt;
+  // The resource manager lives on the scene; without one there are no bundles to read.
+  if (!ResourceManager::HasInstance() && engine::Scene::Current() == nullptr) {
+    engine::LogError("table {}{} in {}: no scene, so no resource manager", path, extension, bundle);
+    return std::nullopt;
+  }
+  const auto asset = ResourceManager::Instance().LoadBundle<engine::TextAsset>(bundle, path, extension);
+  if (!asset) return std::nullopt;
+  return asset->text;
 }
 
 struct State {

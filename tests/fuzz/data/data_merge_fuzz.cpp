@@ -92,6 +92,7 @@ std::string RunDataMergeCase(std::string_view input) {
   dm.m_ListOfClothesData = {{3001, 3, 1, 1, 0}, {3002, 3, 2, 0, 2}};
   dm.Hooks().bundleText = [](int code) { return code == 50026 ? std::string("{0}!") : std::to_string(code); };
   dm.Hooks().showToast = [](const std::string&) {};
+  dm.Hooks().currentLanguage = [] { return std::string("English"); };
 
   const std::vector<std::string_view> sections = Sections(input);
   dm.SetServerData(sections.front());
