@@ -12,6 +12,9 @@
 // frame that began it; Seconds(s) resumes in the first frame by which s seconds of frame time have
 // passed. A task ends with its owner component (destroyed, or its object deactivated) or when
 // stopped.
+//
+// g++ 12 may destroy a temporary in a co_await operand twice: name a lambda with non-trivial
+// captures before awaiting it (auto ready = [p] {...}; co_await Until(ready);).
 
 #include <coroutine>
 #include <exception>
