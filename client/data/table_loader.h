@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/core/bundle_kinds.h"
 #include "client/data/table_source.h"
 #include "platform/json/fill.h"
 #include "platform/log/log.h"
@@ -66,6 +67,11 @@ std::vector<T> ParseToBundleData(std::string_view bundle, std::string_view path,
   std::vector<T> list;
   ParseToData(list, bundle, path, extension);
   return list;
+}
+
+template <engine::json::Record T>
+std::vector<T> ParseToBundleData(kBUNDLE bundle, std::string_view path, std::string_view extension) {
+  return ParseToBundleData<T>(EnumName(bundle), path, extension);
 }
 
 // A table of the Scripts category at `path` + "/" + `fileName` + ".json".
