@@ -193,6 +193,19 @@ bool BundleCache::Store(const std::string& name, const BundleHash& hash, std::sp
   return download->Commit(error);
 }
 
+std::shared_ptr<Bundle> BundleCache::StoreAndLoad(const std::string& name, const BundleHash& hash,
+                                                  std::vector<std::uint8_t> bytes, std::string& error) {
+  if (!Store(name, hash, bytes, error)) return nullptr;
+  std::string why;
+  auto bundle = Bundle::Open(name, std::move(bytes), why);
+  if (!bundle) {
+    std::lock_guard lock(mutex_);
+    DropLocked(name, hash, why);
+    error = "bundle " + name + " is not readable (" + why + ")";
+  }
+  return bundle;
+}
+
 std::unique_ptr<BundleCache::Download> BundleCache::BeginDownload(const std::string& name, const BundleHash& hash,
                                                                   std::string& error) {
   if (NameError(name, error)) return nullptr;
@@ -255,7 +268,9 @@ bool BundleCache::Download::Commit(std::string& error) {
             hash_.ToString() + ")";
     return false;
   }
-  if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
+  // No fsync: a file that a power cut leaves damaged fails its hash check on the next ask and
+  // is fetched again, which is all a cache owes.
+  if (::close(fd_) != 0) {
     fd_ = -1;
     Discard();
     error = "writing the bundle into the cache failed";
@@ -306,9 +321,7 @@ std::shared_ptr<Bundle> BundleCache::LoadFromFile(const fs::path& file, const st
     error = "cannot read " + file.string();
     return nullptr;
   }
-  if (!Store(name, hash, *bytes, error)) return nullptr;
-  std::lock_guard lock(mutex_);
-  return LoadLocked(name, hash, error);
+  return StoreAndLoad(name, hash, std::move(*bytes), error);
 }
 
 std::unique_ptr<BundleCache::Request> BundleCache::LoadAsync(const std::string& name, const BundleHash& hash) {

@@ -47,6 +47,10 @@ class BundleCache {
   bool Store(const std::string& name, const BundleHash& hash, std::span<const std::uint8_t> bytes,
              std::string& error);
 
+  // Store, then open the bundle from the same bytes (they are checked already).
+  std::shared_ptr<Bundle> StoreAndLoad(const std::string& name, const BundleHash& hash, std::vector<std::uint8_t> bytes,
+                                       std::string& error);
+
   // A download written as it arrives. Commit checks the hash and moves the file into place;
   // a download that is dropped or fails its check leaves nothing in the cache.
   class Download {

@@ -79,8 +79,7 @@ std::unique_ptr<BundleRequest> BundleRequest::FromServer(BundleCache& cache, con
             if (crc != 0 && static_cast<std::uint32_t>(actual) != crc) {
               return std::make_pair(std::shared_ptr<Bundle>(), "bundle " + name + " does not match its CRC");
             }
-            if (!cache->Store(name, hash, bytes, error)) return std::make_pair(std::shared_ptr<Bundle>(), error);
-            auto b = cache->Load(name, hash, error);
+            auto b = cache->StoreAndLoad(name, hash, {bytes.begin(), bytes.end()}, error);
             return std::make_pair(std::move(b), error);
           });
         });
