@@ -1,9 +1,10 @@
 #pragma once
 // What the data manager asks of the layers above it. The records live below the screens, the
-// store and the ad facade, so those layers plug themselves in here when they start; until then
-// such a call is logged and otherwise has no effect. The entries marked "override" have a default
-// in the core layer (the generic popup, the toast pool, the text table, the language setting)
-// and are set only to replace it, as tests do.
+// store and the ad facade, so those layers plug themselves in here when they start. An unset
+// notification (ads, receipts, mail) has no listener yet and is skipped; opening the shop without
+// a handler is logged. The entries marked "override" have a default in the core layer (the
+// generic popup, the toast pool, the text table, the language setting) and are set only to
+// replace it, as tests do.
 
 #include <cstdint>
 #include <functional>
