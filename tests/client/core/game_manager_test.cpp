@@ -289,3 +289,36 @@ TEST_F(GameManagerTest, TouchRecordsArePausedAndResumedByCode) {
 
 }  // namespace
 }  // namespace Vantor
+
+namespace Vantor {
+namespace {
+
+TEST_F(GameManagerTest, ObjectsMoveUnderParentsAndTagsAndChangeLayers) {
+  auto* a = gm().Push<LayerA>("A");
+  auto* holder = scene().CreateObject("Holder");
+  holder->SetTag("Holder");
+  holder->transform().localPosition = {10, 0, 0};
+  a->transform().localPosition = {3, 4, 0};
+  a->transform().localScale = {2, 2, 2};
+  a->SetParent("Holder", false);
+  EXPECT_EQ(a->transform().parent(), &holder->transform());
+  EXPECT_EQ(a->transform().localScale, (engine::Vec3{2, 2, 2}));
+  a->SetParent("", true);  // empty tag: nothing
+  a->SetParent("NoSuchTag", true);
+  EXPECT_EQ(a->transform().parent(), &holder->transform());
+  a->SetParent(&holder->transform(), true);
+  EXPECT_EQ(a->transform().localPosition, (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(a->transform().localScale, engine::Vec3::One());
+  auto* child = scene().CreateObject("Child", &a->transform());
+  a->SetLayer("UI", true);
+  EXPECT_EQ(a->gameObject().layer(), 5);
+  EXPECT_EQ(child->layer(), 5);
+  a->SetLayer(0, false);
+  EXPECT_EQ(a->gameObject().layer(), 0);
+  EXPECT_EQ(child->layer(), 5);
+  a->SetTag("Moved");
+  EXPECT_EQ(scene().FindWithTag("Moved"), &a->gameObject());
+}
+
+}  // namespace
+}  // namespace Vantor

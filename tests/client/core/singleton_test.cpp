@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/game_manager.h"
 #include "platform/app/disposers.h"
 #include "tests/support/engine_test.h"
 
@@ -66,10 +67,25 @@ TEST_F(SingletonTest, DisposersDropBothKinds) {
   EXPECT_EQ(CounterManager::Instance().count, 0);
 }
 
+// A stepper's DisposeObject keeps its object; sign-out destroys it through the registry's helper.
+class KeepingManager : public SingletonGameObject<KeepingManager> {
+ public:
+  void DisposeObject() override { ++disposed; }
+  int disposed = 0;
+};
+
 TEST_F(SingletonTest, ADestroyedObjectLeavesNoDanglingInstance) {
   engine::DestroyImmediate(&CounterManager::Instance().gameObject());
   EXPECT_FALSE(CounterManager::HasInstance());
   EXPECT_EQ(CounterManager::Instance().count, 0);
+
+  KeepingManager& kept = KeepingManager::Instance();
+  kept.DisposeObject();
+  EXPECT_EQ(&KeepingManager::Instance(), &kept);
+  GameManager::Instance().DestroyVtObject(&kept);
+  EXPECT_FALSE(KeepingManager::HasInstance());
+  EXPECT_TRUE(scene().FindObjectsOfType<KeepingManager>(true).empty());
+  EXPECT_EQ(KeepingManager::Instance().disposed, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/initialization.h"
+#include "client/core/text_manager.h"
 #include "platform/ui/button.h"
 #include "tests/client/core/screen_fixture.h"
 
@@ -64,6 +65,20 @@ TEST_F(UIBasePopupTest, TheBackKeyActsAsConfirmOrNoUnlessIgnored) {
     EXPECT_EQ(popup->gameObject().activeSelf(), c.ignore);
     popup->DisposeObject();
   }
+}
+
+TEST_F(UIBasePopupTest, TextCodesComeFromTheLocalOrTheBundleTable) {
+  ASSERT_TRUE(TextManager::Instance().LoadLocalTextFile("Scripts/English", "STRING_LOCAL"));
+  popup->UpdateUI(40005, false);
+  EXPECT_EQ(popup->Message(), TextManager::Instance().GetText(40005));
+  EXPECT_FALSE(popup->Message().empty());
+  popup->UpdateYesButton(40001, false, nullptr);
+  popup->UpdateNoButton(40002, true, nullptr);  // no bundle table loaded: empty, not the local text
+  auto label = [this](const char* path) {
+    return popup->transform().Find(path)->gameObject().GetComponent<engine::UILabel>()->text();
+  };
+  EXPECT_EQ(label("Window/YesNo/Yes/Label"), "OK");
+  EXPECT_EQ(label("Window/YesNo/No/Label"), "");
 }
 
 TEST_F(UIBasePopupTest, ACallbackMayShowThePopupAgain) {
