@@ -89,7 +89,8 @@ HttpReply IdentityService::SignInWithIdp(const nlohmann::json& body) {
   store_.Transact([&](Transaction& t) {
     const auto owner = t.FindLink(provider, link->federated_id);
     if (!link_uid.empty()) {
-      if (!t.LoadUser(link_uid)) {
+      const auto user = t.LoadUser(link_uid);
+      if (!user) {
         failure = "USER_NOT_FOUND";
         return false;
       }
@@ -97,7 +98,7 @@ HttpReply IdentityService::SignInWithIdp(const nlohmann::json& body) {
         failure = "FEDERATED_USER_ID_ALREADY_LINKED";
         return false;
       }
-      for (const auto& l : t.LoadUser(link_uid)->links) {
+      for (const auto& l : user->links) {
         if (l.provider == provider && l.federated_id != link->federated_id) {
           failure = "PROVIDER_ALREADY_LINKED";
           return false;

@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 #include "platform/log/log.h"
 #include "platform/services/jwt.h"
@@ -190,8 +192,16 @@ bool Service::Bind() {
 
 bool Service::Start() {
   if (!Bind()) return false;
-  thread_ = std::thread([this] { http_->listen_after_bind(); });
-  while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  thread_ = std::thread([this, ended] {
+    http_->listen_after_bind();
+    ended->store(true);
+  });
+  while (!http_->is_running() && !ended->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (ended->load() && !http_->is_running()) {
+    thread_.join();
+    return false;
+  }
   return true;
 }
 

@@ -198,11 +198,20 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync) {
     db_ = nullptr;
     throw std::runtime_error("cannot open " + file.string() + ": " + message);
   }
-  sqlite3_busy_timeout(db_, 5000);
-  Exec("PRAGMA journal_mode = WAL");
-  Exec(sync == Sync::kFull ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
-  Exec("PRAGMA foreign_keys = ON");
-  Migrate();
+  try {
+    sqlite3_busy_timeout(db_, 5000);
+    Exec("PRAGMA journal_mode = WAL");
+    Exec(sync == Sync::kFull ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+    Exec("PRAGMA foreign_keys = ON");
+    Migrate();
+  } catch (...) {
+    // No destructor runs for a constructor that throws.
+    for (auto& [sql, s] : statements_) sqlite3_finalize(s);
+    statements_.clear();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
 }
 
 SqliteStore::~SqliteStore() {
