@@ -5,6 +5,7 @@
 
 #include "platform/scene/scene.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/render_queue.h"
 #include "platform/ui/widget.h"
 
 namespace engine {
@@ -57,6 +58,8 @@ struct PanelGroup {
   int order = 0;
   int clip = -1;
   float alpha = 1;
+  const UIPanel* panel = nullptr;
+  const RenderMaterial* effect = nullptr;  // drawn as a renderer's group at its queue
 };
 
 struct Entry {
@@ -64,11 +67,13 @@ struct Entry {
   UIWidget* widget;
   int clip;
   float alpha;  // the parents' alpha; the widget's own is applied with it
+  const UIPanel* panel;
+  const RenderMaterial* effect;
 };
 
 class Collector {
  public:
-  Collector(const UIView& view, DrawList& out) : view_(view), out_(out) {}
+  Collector(Scene& scene, const UIView& view, DrawList& out) : scene_(scene), view_(view), out_(out) {}
 
   void Visit(SceneObject& o, PanelGroup group, float alpha) {
     if (!o.activeSelf()) return;
@@ -78,8 +83,11 @@ class Collector {
       if (auto* p = dynamic_cast<UIPanel*>(c.get())) {
         group.depth = p->depth;
         group.order = ++panel_order_;
+        group.panel = p;
         group.alpha *= p->alpha;
         if (p->clipping == UIPanel::Clipping::kClip) group.clip = AddClip(*p, group.clip);
+      } else if (auto* r = dynamic_cast<UIRenderer*>(c.get()); r != nullptr && r->sharedMaterial) {
+        group.effect = r->sharedMaterial.get();
       } else if (auto* w = dynamic_cast<UIWidget*>(c.get()); w != nullptr && widget == nullptr) {
         widget = w;
       }
@@ -87,7 +95,7 @@ class Collector {
     float child_alpha = alpha;
     if (widget != nullptr) {
       entries_.push_back({group.depth, group.order, widget->depth, ++widget_order_, widget, group.clip,
-                          alpha * group.alpha});
+                          alpha * group.alpha, group.panel, group.effect});
       child_alpha *= widget->color.a;
     }
     if (group.alpha <= 0.001F || child_alpha <= 0.001F) return;
@@ -96,21 +104,46 @@ class Collector {
   }
 
   void Emit() {
+    std::vector<Entry> effects;
+    for (const Entry& e : entries_) {
+      if (e.effect != nullptr) effects.push_back(e);
+    }
+    std::erase_if(entries_, [](const Entry& e) { return e.effect != nullptr; });
     std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
       if (a.panel_depth != b.panel_depth) return a.panel_depth < b.panel_depth;
       if (a.panel_order != b.panel_order) return a.panel_order < b.panel_order;
       if (a.widget_depth != b.widget_depth) return a.widget_depth < b.widget_depth;
       return a.widget_order < b.widget_order;
     });
-    for (const Entry& e : entries_) {
-      const float a = e.alpha * e.widget->color.a;
-      if (a <= 0.001F) continue;
-      DrawContext ctx(view_, e.widget->transform(), e.alpha, e.clip, out_);
-      e.widget->Fill(ctx);
+    if (effects.empty()) {
+      for (const Entry& e : entries_) Draw(e);
+      return;
     }
+    // Effects go in front of every group of a lower queue and behind those of the same or higher.
+    std::stable_sort(effects.begin(), effects.end(), [](const Entry& a, const Entry& b) {
+      if (a.effect->renderQueue != b.effect->renderQueue)
+        return a.effect->renderQueue < b.effect->renderQueue;
+      if (a.widget_depth != b.widget_depth) return a.widget_depth < b.widget_depth;
+      return a.widget_order < b.widget_order;
+    });
+    const auto queues = PanelRenderQueues(scene_);
+    std::size_t next = 0;
+    for (const Entry& e : entries_) {
+      const auto q = queues.find(e.panel);
+      const int queue = q == queues.end() ? 3000 : q->second;
+      while (next < effects.size() && effects[next].effect->renderQueue <= queue) Draw(effects[next++]);
+      Draw(e);
+    }
+    while (next < effects.size()) Draw(effects[next++]);
   }
 
  private:
+  void Draw(const Entry& e) {
+    if (e.alpha * e.widget->color.a <= 0.001F) return;
+    DrawContext ctx(view_, e.widget->transform(), e.alpha, e.clip, out_);
+    e.widget->Fill(ctx);
+  }
+
   int AddClip(const UIPanel& p, int parent) {
     const Rect w = p.worldClipRect();
     const Vec2 a = view_.ToFrame({w.x, w.y + w.height, 0});
@@ -128,6 +161,7 @@ class Collector {
     return static_cast<int>(out_.clips.size()) - 1;
   }
 
+  Scene& scene_;
   const UIView& view_;
   DrawList& out_;
   std::vector<Entry> entries_;
@@ -139,7 +173,7 @@ class Collector {
 
 void CollectDrawList(Scene& scene, const UIView& view, DrawList& out) {
   out.Clear();
-  Collector collector(view, out);
+  Collector collector(scene, view, out);
   for (int i = 0; i < scene.rootCount(); ++i) collector.Visit(*scene.GetRoot(i), PanelGroup{}, 1.0F);
   collector.Emit();
 }

@@ -4,6 +4,7 @@
 #include "client/core/fixed_box_collider.h"
 #include "client/core/fixed_position.h"
 #include "client/core/game_manager.h"
+#include "client/core/render_queue_controller.h"
 #include "platform/app/device.h"
 #include "platform/ui/animation.h"
 #include "tests/support/engine_test.h"
@@ -60,6 +61,26 @@ TEST_F(LayoutHelpersTest, FixedBoxColliderFollowsTheScrollViewBack) {
   list->transform().localPosition = {0, 80, 0};
   Frames(1);
   EXPECT_EQ(box->center, (engine::Vec3{0, 20, 0}));
+}
+
+TEST_F(LayoutHelpersTest, RenderQueueControllerFollowsItsWidget) {
+  engine::SceneObject* screen = scene().CreateObject("Choice");
+  screen->AddComponent<engine::UIPanel>()->depth = 4;
+  auto* label = scene().CreateObject("Label", &screen->transform())->AddComponent<engine::UIWidget>();
+  engine::SceneObject* fx = scene().CreateObject("Glow", &screen->transform());
+  auto* renderer = fx->AddComponent<engine::UIRenderer>();
+  auto* ctl = fx->AddComponent<RenderQueueController>();
+  ctl->m_Renderer = renderer;
+  ctl->UpdateController(label, RenderQueueController::kTYPE::Front);
+  Frames(1);
+  const int q = engine::WidgetRenderQueue(*label);
+  EXPECT_EQ(q, 3002);
+  EXPECT_EQ(renderer->sharedMaterial->renderQueue, q + 1);
+  ctl->UpdateController(label, RenderQueueController::kTYPE::Back);
+  Frames(1);
+  EXPECT_EQ(renderer->sharedMaterial->renderQueue, q - 1);
+  ctl->UpdateController(nullptr, RenderQueueController::kTYPE::Front);
+  EXPECT_EQ(renderer->sharedMaterial->renderQueue, 3000);
 }
 
 TEST_F(LayoutHelpersTest, EndAnimationRunsItsCallsAndHides) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/draw_context.h"
+#include "platform/ui/render_queue.h"
 #include "platform/ui/texture.h"
 #include "tests/platform/ui/ui_test_util.h"
 #include "tests/support/engine_test.h"
@@ -48,6 +49,32 @@ TEST_F(DrawOrderTest, PanelsByDepthThenWidgetsByDepth) {
 
   front->GetComponent<UIPanel>()->depth = 1;
   EXPECT_EQ(Order(), (std::vector<int>{3, 4, 2, 1, 5}));
+}
+
+TEST_F(DrawOrderTest, EffectsDrawAtTheirRenderQueue) {
+  SceneObject* a = MakeObject(scene(), "A");
+  AddPanel(a, 1);
+  Solid(a, 1, 0);
+  SceneObject* b = MakeObject(scene(), "B");
+  AddPanel(b, 2);
+  UITexture* label = Solid(b, 2, 0);
+  SceneObject* c = MakeObject(scene(), "C");
+  AddPanel(c, 3);
+  Solid(c, 3, 0);
+  // The effect sits inside panel A but draws by its own queue.
+  SceneObject* glow = MakeObject(scene(), "Glow", &a->transform());
+  auto* renderer = glow->AddComponent<UIRenderer>();
+  Solid(glow, 9, 50);
+  const int q = WidgetRenderQueue(*label);
+  EXPECT_EQ(q, 3004);  // after the no-panel group and panel A, two apart
+  renderer->sharedMaterial->renderQueue = q + 1;
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 9, 3}));
+  renderer->sharedMaterial->renderQueue = q - 1;
+  EXPECT_EQ(Order(), (std::vector<int>{1, 9, 2, 3}));
+  renderer->sharedMaterial->renderQueue = 2000;
+  EXPECT_EQ(Order(), (std::vector<int>{9, 1, 2, 3}));
+  label->gameObject().SetActive(false);
+  EXPECT_EQ(WidgetRenderQueue(*label), -1);
 }
 
 TEST_F(DrawOrderTest, AlphaMultipliesDownAndHiddenThingsDrawNothing) {
