@@ -4,6 +4,7 @@
 
 #include "client/core/pool_manager.h"
 #include "client/core/sound_manager.h"
+#include "client/core/util_manager.h"
 #include "platform/app/device.h"
 #include "platform/app/input.h"
 #include "platform/app/time.h"
@@ -212,11 +213,7 @@ void GameManager::OnScreenTouch(engine::Vec2 pixel) {
   }
   if (m_ParticleEventOnTouch && m_ParticleEventOnTouch->ENABLE) {
     if (VtObject* effect = PoolManager::Instance().Pop(m_ParticleEventOnTouch->TYPE)) {
-      // Uniform scaling by the width, from the centre of the screen.
-      const float s = m_DeviceScreenSize.x / m_GameScreenSize.x;
-      const engine::Vec2 ui = s > 0 ? engine::Vec2{(pixel.x - m_DeviceScreenSize.x / 2) / s,
-                                                   (pixel.y - m_DeviceScreenSize.y / 2) / s}
-                                    : pixel;
+      const engine::Vec3 ui = UtilManager::Instance().InputPosToUIPos(pixel.x, pixel.y, true);
       effect->transform().localPosition = {ui.x, ui.y, 0};
       effect->Show();
     }

@@ -64,8 +64,8 @@ void Initialization::Awake() {
 }
 
 void Initialization::AdjustAnchors() {
-  // The layout anchors' own adjustment (FixedPosition) belongs to the layout helpers; until they
-  // are in the tree the anchors keep the design positions.
+  if (m_TopFixedPosition != nullptr) m_TopFixedPosition->UpdatePosition(FixedPosition::kTYPE::Top);
+  if (m_BottomFixedPosition != nullptr) m_BottomFixedPosition->UpdatePosition(FixedPosition::kTYPE::Bottom);
 }
 
 void Initialization::InitToReady() {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "client/core/fixed_position.h"
 #include "client/core/vt_object.h"
 #include "platform/json/record.h"
 
@@ -51,8 +52,8 @@ class Initialization : public VtObject {
   void AdjustAnchors();
 
   AssetBundleSettings m_AssetBundle;
-  engine::SceneObject* m_TopFixedPosition = nullptr;
-  engine::SceneObject* m_BottomFixedPosition = nullptr;
+  FixedPosition* m_TopFixedPosition = nullptr;
+  FixedPosition* m_BottomFixedPosition = nullptr;
 };
 
 }  // namespace Vantor

@@ -13,6 +13,7 @@
 
 #include "client/core/game_manager.h"
 #include "client/core/singleton.h"
+#include "client/core/util_manager.h"
 #include "client/vn/presenters.h"
 #include "client/vn/vn_records.h"
 #include "platform/app/input.h"
@@ -20,10 +21,6 @@
 
 namespace Vantor {
 
-// The device vibration a row's VIB asks for. It goes to the vibrator set here; the game sets the
-// utility manager's (which honours the player's vibration setting), tests set their own.
-void VNVibrate(int milliseconds);
-void VNSetVibrator(std::function<void(int)> vibrator);
 
 template <class TClass>
 class VNScriptManager : public SingletonGameObject<TClass> {

@@ -139,7 +139,8 @@ void VNScriptManager<TClass>::UpdateData(VN_EPISODE_DATA& row) {
   if (generation != m_Generation) return;
   PlayBGM(row.BGM);
   PlayEffect(row.SOUND);
-  if (row.VIB > 0) VNVibrate(row.VIB * 1000);
+  // Once, at the platform's default length, and only when the player allows vibration.
+  if (row.VIB != 0) UtilManager::Instance().Vibrator(static_cast<long long>(row.VIB) * 1000);
   StageBackground(row, generation);
 }
 

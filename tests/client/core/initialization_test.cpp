@@ -10,6 +10,7 @@
 #include "client/core/ui_network_progress.h"
 #include "client/core/ui_toast.h"
 #include "client/core/ui_touch_effect.h"
+#include "platform/app/device.h"
 #include "platform/app/time.h"
 #include "platform/templates/templates.h"
 #include "tests/client/core/screen_fixture.h"
@@ -53,6 +54,15 @@ TEST_F(InitializationTest, TheLaunchSceneShowsTheLogoAndPushesTheSharedLayers) {
   EXPECT_GT(TextManager::Instance().localTextCount(), 0U);
   EXPECT_EQ(ran.size(), 2U);
   EXPECT_NE(scene().FindWithTag("Initialization"), nullptr);
+}
+
+TEST_F(InitializationTest, TheAnchorsMoveToTheEdgesOfATallDevice) {
+  engine::Device::info().screenWidth = 1080;
+  engine::Device::info().screenHeight = 2340;
+  engine::Templates::Instantiate("Scenes/Main");
+  EXPECT_FLOAT_EQ(GameManager::Instance().FixPixel().y, 140);
+  EXPECT_FLOAT_EQ(scene().FindByName("Top Anchor")->transform().localPosition.y, 640 + 140);
+  EXPECT_FLOAT_EQ(scene().FindByName("Bottom Anchor")->transform().localPosition.y, -640 - 140);
 }
 
 TEST_F(InitializationTest, TheLogoPopsAtItsEndAndCheckPolicyRunsTwoFramesLater) {

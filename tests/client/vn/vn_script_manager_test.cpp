@@ -56,11 +56,6 @@ class StepperTest : public Vantor::testing::ScreenTest {
     AddTemplate("VN/Background", "FakeBackground");
     AddTemplate("VN/Character", "FakeCharacter");
     AddTemplate("VN/Select", "FakeSelect");
-    VNSetVibrator([this](int ms) { vibrations.push_back(ms); });
-  }
-  void TearDown() override {
-    VNSetVibrator(nullptr);
-    ScreenTest::TearDown();
   }
   TestStepper& stepper() { return TestStepper::Instance(); }
   void Load(const char* rows_json, const std::vector<VN_SCRIPT_DATA>& lines) {
@@ -96,7 +91,7 @@ class StepperTest : public Vantor::testing::ScreenTest {
   FakeBackground* bg = nullptr;
   FakeCharacter* character = nullptr;
   FakeSelect* select = nullptr;
-  std::vector<int> vibrations;
+  static int Vibrations() { return UtilManager::Instance().vibrationCount(); }
 };
 
 enum class Act { kPlay, kTouch, kPickA, kPickB };
@@ -166,7 +161,7 @@ TEST_F(StepperTest, EveryRowPlaysItsMusicSoundAndVibration) {
   EXPECT_EQ(stepper().effects, (std::vector<std::string>{"", "Door", "", ""}));
   EXPECT_EQ(stepper().presented, 4);
   EXPECT_EQ(stepper().plays, 1);
-  EXPECT_EQ(vibrations, std::vector<int>{3000});
+  EXPECT_EQ(Vibrations(), 1);
   EXPECT_EQ(bg->images, (std::vector<std::string>{"Harbour", "", "Office", ""}));  // not ignoring empty
   // Ignoring empty data hides the character on rows without one.
   EXPECT_EQ(character->codes, (std::vector<int>{2, 5}));
@@ -177,7 +172,11 @@ TEST_F(StepperTest, EveryRowPlaysItsMusicSoundAndVibration) {
   stepper().Play();
   Touch();
   Pick(6);  // row 7: VIB -1
-  EXPECT_EQ(vibrations, std::vector<int>{3000});
+  EXPECT_EQ(Vibrations(), 1);
+  UtilManager::Instance().m_bVibrate = false;  // the player's setting
+  Pick(3);
+  Touch();  // row 5 again
+  EXPECT_EQ(Vibrations(), 1);
 }
 
 TEST_F(StepperTest, ATouchWhileTypingFinishesTheLineAndTheNextOneAdvances) {
