@@ -23,6 +23,7 @@
 #include "platform/app/disposers.h"
 #include "platform/bundles/bundle_description.h"
 #include "platform/log/log.h"
+#include "platform/net/http_client.h"
 #include "platform/storage/folders.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +38,13 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// One frame, then a short idle as between the frames of a running game, so the main thread
+// does not take the CPU from the transfer and the server it is measured against.
+void Frame(engine::App& app) {
+  app.Tick(1.0, 0.0);
+  std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 double InstallWithManager(const std::string& base, const fs::path& scratch) {
   fs::remove_all(scratch);
   engine::Folders::SetCache(scratch / "cache");
@@ -48,7 +56,7 @@ double InstallWithManager(const std::string& base, const fs::path& scratch) {
   auto& manager = Vantor::Bundle::BundleManager::Instance();
   manager.Initialization(base, VT_CONTENT_VERSION);
   manager.ReqBundleDataFromServer("BundleData.json", [&](R r) { results.push_back(r); });
-  auto tick = [&] { app.Tick(1.0, 0.0); };
+  auto tick = [&] { Frame(app); };
   while (results.empty()) tick();
   if (results.front() != R::NeedToAll) {
     std::fprintf(stderr, "unexpected first report %d\n", static_cast<int>(results.front()));
@@ -90,6 +98,20 @@ double FetchWithCurl(const std::string& base, const std::vector<std::string>& fi
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The shared HTTP client alone, through the main-thread dispatcher, for the same files.
+double FetchWithHttpClient(const std::string& base, const std::vector<std::string>& files) {
+  engine::App app;
+  auto start = Clock::now();
+  for (const auto& f : files) {
+    bool done = false;
+    engine::HttpRequest request;
+    request.url = base + f;
+    engine::HttpClient::Shared().Send(request, [&](engine::HttpResponse) { done = true; });
+    while (!done) Frame(app);
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,9 +136,10 @@ int main(int argc, char** argv) {
   const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
 
   const fs::path scratch = fs::temp_directory_path() / ("vt-bench-content-" + std::to_string(::getpid()));
-  std::vector<double> manager, curl;
+  std::vector<double> manager, curl, client;
   for (int i = 0; i < rounds; ++i) {
     curl.push_back(FetchWithCurl(base, files));
+    client.push_back(FetchWithHttpClient(base, files));
     manager.push_back(InstallWithManager(base, scratch));
   }
   server.stop();
@@ -128,6 +151,7 @@ int main(int argc, char** argv) {
   std::printf("content install, %zu files, %d rounds (medians)\n", files.size(), rounds);
   std::printf("  bundle manager  %8.1f ms\n", m * 1000);
   std::printf("  curl            %8.1f ms\n", c * 1000);
+  std::printf("  http client     %8.1f ms  (the transfers alone, for reference)\n", Median(client) * 1000);
   std::printf("  ratio           %8.2f (aim: 1.25 or below)\n", m / c);
   return 0;
 }
