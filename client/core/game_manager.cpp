@@ -139,7 +139,8 @@ VtLayer* GameManager::GetTopLayer() const {
 }
 
 void GameManager::CheckTopLayer() {
-  if (OnChangeTopLayer.empty()) return;
+  // Layers that hide while Clear disposes them raise nothing.
+  if (OnChangeTopLayer.empty() || m_bCleaning) return;
   VtLayer* top = GetTopLayer();
   if (top == m_TopLayer.get()) return;
   m_TopLayer = top;

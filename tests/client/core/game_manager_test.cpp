@@ -213,8 +213,10 @@ TEST_F(GameManagerTest, SubscribersHearOnlyOfChangesAndALateSubscriberHearsTheCu
   EXPECT_EQ(heard.size(), 1U);
   auto* b = PushWith<LayerB>("B", "ProbeLayerB", R"({"Depth": 30})");
   gm().Pop<LayerB>();
+  auto* c = PushWith<LayerC>("C", "ProbeLayerC", R"({"Depth": 50})");
+  c->SetDisposeCallback([c] { c->Hide(); });  // as the popup hides when disposed
   gm().Clear();
-  EXPECT_EQ(heard, (std::vector<VtLayer*>{a, b, a}));  // Clear raises nothing
+  EXPECT_EQ(heard, (std::vector<VtLayer*>{a, b, a, c}));  // Clear raises nothing
   EXPECT_EQ(gm().ReportedTopLayer(), nullptr);
 }
 
