@@ -199,6 +199,10 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync) {
     throw std::runtime_error("cannot open " + file.string() + ": " + message);
   }
   try {
+    // The file holds the signing keys: its owner alone may read it (the journal files follow).
+    std::error_code ec;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
     sqlite3_busy_timeout(db_, 5000);
     Exec("PRAGMA journal_mode = WAL");
     Exec(sync == Sync::kFull ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");

@@ -36,6 +36,9 @@ TEST_F(StoreTest, SchemaIsMigratedOnceAndDataSurvivesReopening) {
     EXPECT_FALSE(t.LoadAccount("u3"));
     return false;
   });
+  // Only its owner may read the file that holds the keys.
+  EXPECT_EQ(std::filesystem::status(dir() / "data.db").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   // WAL mode is on for the file.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir() / "data.db").c_str(), &db), SQLITE_OK);
