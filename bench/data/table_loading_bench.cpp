@@ -34,62 +34,59 @@ struct Table {
 };
 
 template <class T>
-std::function<std::size_t()> Loader(const std::string& path) {
-  return [path] { return Vantor::TableLoader::ParseToBundleData<T>("Scripts", path, ".json").size(); };
+Table Entry(const std::string& path, const char* fallback) {
+  auto load = [path] { return Vantor::TableLoader::ParseToBundleData<T>("Scripts", path, ".json").size(); };
+  return Table{path, fallback, std::move(load), std::string()};
 }
 
 std::vector<Table> MakeTables() {
   std::vector<Table> t = {
-      {"Scripts/VALUE", R"({"INDEX": 100, "VALUE": 12})", Loader<Vantor::VALUE_DATA>("Scripts/VALUE")},
-      {"Scripts/EVIDENCE",
-       R"({"INDEX": 1, "EVID_PRE": "EV_A", "EVID": "EV_A_B", "CLOVER": 5, "KEY": 1, "DIR_INDEX": [{"INDEX": 1001}], "NEED_EVID": ""})",
-       Loader<Vantor::EVIDENCE_DATA>("Scripts/EVIDENCE")},
-      {"Scripts/INTIMACY", R"({"LV": 1, "MIN": 0, "MAX": 19})",
-       Loader<Vantor::INTIMACY_DATA>("Scripts/INTIMACY")},
-      {"Scripts/CHAR_CLOTH",
-       R"({"INDEX": 3001, "CHAR_CODE": 3, "SLOT": 1, "DEFAULT": 1, "INTIMACY_LEVEL": 0, "CLOTH_TYPE": 0, "STDT": 0, "EDDT": 0})",
-       Loader<Vantor::CHAR_CLOTH_DATA>("Scripts/CHAR_CLOTH")},
-      {"Scripts/SHOP",
-       R"({"INDEX": 3301, "TAB": 1, "ACTIVE": 1, "ITEM": [{"INDEX": 2000, "QTY": 300}], "AOS_ID": 3301, "IOS_ID": 3301})",
-       Loader<Vantor::SHOP_DATA>("Scripts/SHOP")},
-      {"Scripts/DIRECTION_SEQ",
-       R"({"INDEX": 1000, "SCEN_NUMBER": 0, "NEXT_SCEN_NUMBER": 1, "DIRECTION_FILE": "DIR_1000", "SCRIPT_FILE": "SCR_1000", "TYPE": 1, "STRING_INDEX": 701000, "NEED_INDEX": []})",
-       Loader<Vantor::DIRECTION_SEQ_DATA>("Scripts/DIRECTION_SEQ")},
-      {"Scripts/ENDING_SEQ",
-       R"({"INDEX": 1051, "SCEN_NUMBER": 1, "TYPE": 93, "RESULT_INDEX": 1015, "NEED_INDEX": [{"INDEX": 101}]})",
-       Loader<Vantor::ENDING_SEQ_DATA>("Scripts/ENDING_SEQ")},
-      {"Scripts/BAD_ENDING", R"({"BAD_INDEX": 1061, "SCEN_NUMBER": 1, "CHAR_CODE": 7})",
-       Loader<Vantor::BAD_ENDING_DATA>("Scripts/BAD_ENDING")},
-      {"Scripts/EPISODE_SEQ",
-       R"({"INDEX": 2031, "CHAR_CODE": 3, "DIRECTION_FILE": "EPI_2031", "SCRIPT_FILE": "EPI_2031", "STRING_INDEX": 722031, "SCEN_NUMBER": 1, "QTY": 30})",
-       Loader<Vantor::EPISODE_SEQ_DATA>("Scripts/EPISODE_SEQ")},
-      {"Scripts/CUTSCENE_PHOTO", R"({"INDEX": 1, "CUT_NAME": 101})",
-       Loader<Vantor::CUTSCENE_PHOTO_DATA>("Scripts/CUTSCENE_PHOTO")},
-      {"Scripts/PROFILE", R"({"CHAR_CODE": 1, "COMMENT": [{"CODE": 3, "STRING": 760101}]})",
-       Loader<Vantor::PROFILE_DATA>("Scripts/PROFILE")},
-      {"Scripts/TOOLTIP",
-       R"({"CHAR_CODE": 1, "STRING_START": 740101, "STRING_END": 740103, "INTIMACY_LV": 0})",
-       Loader<Vantor::TOOLTIP_DATA>("Scripts/TOOLTIP")},
-      {"Scripts/REVIEW", R"({"STRING": 750010, "CHAR_CODE": 3, "ANS_YES": 750011, "ANS_NO": 750012})",
-       Loader<Vantor::REVIEW_DATA>("Scripts/REVIEW")},
-      {"Scripts/TUTORIAL",
-       R"({"INDEX": 101, "STRING_INDEX": 730101, "DIRECTION": 1, "POS_X": 10, "POS_Y": 20})",
-       Loader<Vantor::TUTORIAL_DATA>("Scripts/TUTORIAL")},
-      {"Scripts/TUTORIAL_DIRECTION_SEQ", R"({"TYPE": 1, "TUTORIAL_INDEX": 101})",
-       Loader<Vantor::TUTORIAL_DIRECTION_DATA>("Scripts/TUTORIAL_DIRECTION_SEQ")},
-      {"Scripts/INVESTIGATE_JOURNAL", R"({"INDEX": 1, "REWARD": [{"INDEX": 2000, "QTY": 10}]})",
-       Loader<Vantor::INVESTIGATION_REWARD_DATA>("Scripts/INVESTIGATE_JOURNAL")},
-      {"Scripts/ACHIEVEMENT", R"({"INDEX": 1, "AOS_ID": "ACH_01", "IOS_ID": "achievement.01"})",
-       Loader<Vantor::ACHIEVEMENT_DATA>("Scripts/ACHIEVEMENT")},
-      {"Scripts/LEGACY_SELECT", R"({"SELECT_CODE": 11, "QTY": 10})",
-       Loader<Vantor::LEGACY_SELECT_DATA>("Scripts/LEGACY_SELECT")},
-      {"Scripts/LEGACY_EVIDENCE", R"({"INDEX": 1, "CLOVER": 0, "KEY": 1})",
-       Loader<Vantor::LEGACY_EVIDENCE_DATA>("Scripts/LEGACY_EVIDENCE")},
-      {"Scripts/ADS",
-       R"({"AOS_URL": "https://promo.invalid/a", "IMAGE_NAME": "PROMO", "BUNDLE_NAME": "Ads", "ITEM_CODE": 2000, "ITEM_QTY": 5})",
-       Loader<Vantor::BASE_AD_DATA>("Scripts/ADS")},
-      {"Scripts/English/ENDINGCREDIT", R"({"INDEX": 1, "STRING": "VERIDANE"})",
-       Loader<Vantor::CREDIT_DATA>("Scripts/English/ENDINGCREDIT")},
+      Entry<Vantor::VALUE_DATA>("Scripts/VALUE", R"({"INDEX": 100, "VALUE": 12})"),
+      Entry<Vantor::EVIDENCE_DATA>(
+          "Scripts/EVIDENCE",
+          R"({"INDEX": 1, "EVID_PRE": "EV_A", "EVID": "EV_A_B", "CLOVER": 5, "KEY": 1, "DIR_INDEX": [{"INDEX": 1001}], "NEED_EVID": ""})"),
+      Entry<Vantor::INTIMACY_DATA>("Scripts/INTIMACY", R"({"LV": 1, "MIN": 0, "MAX": 19})"),
+      Entry<Vantor::CHAR_CLOTH_DATA>(
+          "Scripts/CHAR_CLOTH",
+          R"({"INDEX": 3001, "CHAR_CODE": 3, "SLOT": 1, "DEFAULT": 1, "INTIMACY_LEVEL": 0, "CLOTH_TYPE": 0, "STDT": 0, "EDDT": 0})"),
+      Entry<Vantor::SHOP_DATA>(
+          "Scripts/SHOP",
+          R"({"INDEX": 3301, "TAB": 1, "ACTIVE": 1, "ITEM": [{"INDEX": 2000, "QTY": 300}], "AOS_ID": 3301, "IOS_ID": 3301})"),
+      Entry<Vantor::DIRECTION_SEQ_DATA>(
+          "Scripts/DIRECTION_SEQ",
+          R"({"INDEX": 1000, "SCEN_NUMBER": 0, "NEXT_SCEN_NUMBER": 1, "DIRECTION_FILE": "DIR_1000", "SCRIPT_FILE": "SCR_1000", "TYPE": 1, "STRING_INDEX": 701000, "NEED_INDEX": []})"),
+      Entry<Vantor::ENDING_SEQ_DATA>(
+          "Scripts/ENDING_SEQ",
+          R"({"INDEX": 1051, "SCEN_NUMBER": 1, "TYPE": 93, "RESULT_INDEX": 1015, "NEED_INDEX": [{"INDEX": 101}]})"),
+      Entry<Vantor::BAD_ENDING_DATA>("Scripts/BAD_ENDING",
+                                     R"({"BAD_INDEX": 1061, "SCEN_NUMBER": 1, "CHAR_CODE": 7})"),
+      Entry<Vantor::EPISODE_SEQ_DATA>(
+          "Scripts/EPISODE_SEQ",
+          R"({"INDEX": 2031, "CHAR_CODE": 3, "DIRECTION_FILE": "EPI_2031", "SCRIPT_FILE": "EPI_2031", "STRING_INDEX": 722031, "SCEN_NUMBER": 1, "QTY": 30})"),
+      Entry<Vantor::CUTSCENE_PHOTO_DATA>("Scripts/CUTSCENE_PHOTO", R"({"INDEX": 1, "CUT_NAME": 101})"),
+      Entry<Vantor::PROFILE_DATA>("Scripts/PROFILE",
+                                  R"({"CHAR_CODE": 1, "COMMENT": [{"CODE": 3, "STRING": 760101}]})"),
+      Entry<Vantor::TOOLTIP_DATA>(
+          "Scripts/TOOLTIP",
+          R"({"CHAR_CODE": 1, "STRING_START": 740101, "STRING_END": 740103, "INTIMACY_LV": 0})"),
+      Entry<Vantor::REVIEW_DATA>(
+          "Scripts/REVIEW", R"({"STRING": 750010, "CHAR_CODE": 3, "ANS_YES": 750011, "ANS_NO": 750012})"),
+      Entry<Vantor::TUTORIAL_DATA>(
+          "Scripts/TUTORIAL",
+          R"({"INDEX": 101, "STRING_INDEX": 730101, "DIRECTION": 1, "POS_X": 10, "POS_Y": 20})"),
+      Entry<Vantor::TUTORIAL_DIRECTION_DATA>("Scripts/TUTORIAL_DIRECTION_SEQ",
+                                             R"({"TYPE": 1, "TUTORIAL_INDEX": 101})"),
+      Entry<Vantor::INVESTIGATION_REWARD_DATA>("Scripts/INVESTIGATE_JOURNAL",
+                                               R"({"INDEX": 1, "REWARD": [{"INDEX": 2000, "QTY": 10}]})"),
+      Entry<Vantor::ACHIEVEMENT_DATA>("Scripts/ACHIEVEMENT",
+                                      R"({"INDEX": 1, "AOS_ID": "ACH_01", "IOS_ID": "achievement.01"})"),
+      Entry<Vantor::LEGACY_SELECT_DATA>("Scripts/LEGACY_SELECT", R"({"SELECT_CODE": 11, "QTY": 10})"),
+      Entry<Vantor::LEGACY_EVIDENCE_DATA>("Scripts/LEGACY_EVIDENCE",
+                                          R"({"INDEX": 1, "CLOVER": 0, "KEY": 1})"),
+      Entry<Vantor::BASE_AD_DATA>(
+          "Scripts/ADS",
+          R"({"AOS_URL": "https://promo.invalid/a", "IMAGE_NAME": "PROMO", "BUNDLE_NAME": "Ads", "ITEM_CODE": 2000, "ITEM_QTY": 5})"),
+      Entry<Vantor::CREDIT_DATA>("Scripts/English/ENDINGCREDIT", R"({"INDEX": 1, "STRING": "VERIDANE"})"),
   };
   for (Table& table : t) {
     Json rows = Json::array();
