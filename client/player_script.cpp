@@ -340,23 +340,18 @@ engine::SceneObject* PlayerScript::FindPath(const std::string& path) {
 std::string PlayerScript::DefaultTopScreen() {
   engine::Scene* scene = engine::Scene::Current();
   if (scene == nullptr) return {};
-  std::string top;
-  int best = 0;
-  bool any = false;
+  const engine::UIPanel* best = nullptr;
   scene->ForEachObject(false, [&](engine::SceneObject& o) {
-    auto* p = o.GetComponent<engine::UIPanel>();
-    if (p == nullptr || !p->enabled()) return true;
-    const engine::Transform* parent = o.transform().parent();
-    if (parent != nullptr && parent->gameObject().GetComponentInParent<engine::UIPanel>() != nullptr)
-      return true;
-    if (!any || p->depth >= best) {
-      best = p->depth;
-      top = o.name();
-      any = true;
+    for (const engine::UIPanel* p : o.GetComponents<engine::UIPanel>()) {
+      if (p->enabled() && (best == nullptr || p->depth >= best->depth)) best = p;
     }
     return true;
   });
-  return top;
+  if (best == nullptr) return {};
+  // The screen is the panel's outermost object below the UI root (or below the scene).
+  const engine::Transform* t = &best->transform();
+  while (t->parent() != nullptr && !t->parent()->gameObject().CompareTag("UIRoot")) t = t->parent();
+  return t->gameObject().name();
 }
 
 }  // namespace veridane

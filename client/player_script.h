@@ -37,7 +37,7 @@ class PlayerScript {
     std::function<void()> tick;
     engine::FrameRenderer* renderer = nullptr;
     double frameTime = 1.0 / 60.0;
-    // The name of the screen on top; by default the object of the deepest top-level panel.
+    // The name of the screen on top; by default DefaultTopScreen().
     std::function<std::string()> topScreen;
     // Where relative screenshot paths go.
     std::filesystem::path screenshotDir = ".";
@@ -51,8 +51,8 @@ class PlayerScript {
   // The node at `path`: "Screen/Panel/Button", starting at a root or at any object of that first
   // name; active objects are preferred. Null when there is none.
   static engine::SceneObject* FindPath(const std::string& path);
-  // The screen on top when nothing better is known: the object of the top-level panel with the
-  // greatest depth among active ones.
+  // The screen on top when nothing better is known: the active panel of greatest depth (the later
+  // one on a tie), named by its outermost object below the UI root or the scene.
   static std::string DefaultTopScreen();
 
  private:

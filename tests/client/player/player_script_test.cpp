@@ -78,17 +78,27 @@ TEST_F(PlayerScriptTest, AFailedStepIsNamedWithItsLineAndWhy) {
   cover->AddComponent<engine::UIWidget>()->SetDimensions(720, 1280);
   cover->AddComponent<engine::BoxCollider>();
   cover->SetActive(false);
-  for (const Case& c : {Case{"wait 1 frames\nexpect-text Title Nope", "test.play:2: expect-text Title Nope: \"UILobby/Title\" says \"Ready\""},
-                        Case{"tap Missing", "test.play:1: tap Missing: no node \"Missing\""},
-                        Case{"tap Title", "test.play:1: tap Title: \"UILobby/Title\" has no touch area"},
-                        Case{"expect-top UIShop", "test.play:1: expect-top UIShop: the screen on top is \"UILobby\""},
-                        Case{"expect-missing Play", "test.play:1: expect-missing Play: \"UILobby/Play\" is showing"},
-                        Case{"wait-for Shop 0.1", "test.play:1: wait-for Shop 0.1: \"Shop\" did not show within 0.1 s"}}) {
+  for (const Case& c :
+       {Case{"wait 1 frames\nexpect-text Title Nope",
+             "test.play:2: expect-text Title Nope: \"UILobby/Title\" says \"Ready\""},
+        Case{"tap Missing", "test.play:1: tap Missing: no node \"Missing\""},
+        Case{"tap Title", "test.play:1: tap Title: \"UILobby/Title\" has no touch area"},
+        Case{"expect-top UIShop", "test.play:1: expect-top UIShop: the screen on top is \"UILobby\""},
+        Case{"expect-missing Play", "test.play:1: expect-missing Play: \"UILobby/Play\" is showing"},
+        Case{"wait-for Shop 0.1", "test.play:1: wait-for Shop 0.1: \"Shop\" did not show within 0.1 s"}}) {
     EXPECT_EQ(Run(c.script), c.want);
   }
   cover->SetActive(true);
   EXPECT_EQ(Run("tap Play"), "test.play:1: tap Play: \"UILobby/Play\" is covered by \"UIPopup\"");
   EXPECT_EQ(Run("expect-top UIPopup"), "");
+  // Under a UI root the screen is the root's child, whatever panels lie inside it.
+  engine::SceneObject* ui_root = scene().CreateObject("UI Root");
+  ui_root->SetTag("UIRoot");
+  ui_root->AddComponent<engine::UIPanel>();
+  cover->transform().SetParent(&ui_root->transform());
+  engine::SceneObject* inner = scene().CreateObject("List", &cover->transform());
+  inner->AddComponent<engine::UIPanel>()->depth = 12;
+  EXPECT_EQ(PlayerScript::DefaultTopScreen(), "UIPopup");
   EXPECT_EQ(taps_, 0);
 }
 
@@ -98,7 +108,8 @@ TEST_F(PlayerScriptTest, BadScriptsAreRefusedBeforeTheyRun) {
   EXPECT_EQ(Run("wait 1 2 3"), "parse: test.play:1: \"wait\" takes 1 to 2 arguments");
   EXPECT_EQ(Run("type \"open"), "parse: test.play:1: a quote is not closed");
   EXPECT_EQ(Run("wait soon"), "test.play:1: wait soon: \"soon\" is not a number of seconds or frames");
-  EXPECT_EQ(Run("key Space"), "test.play:1: key Space: no key \"Space\" (Back, Escape, Left, Backspace, Return)");
+  EXPECT_EQ(Run("key Space"),
+            "test.play:1: key Space: no key \"Space\" (Back, Escape, Left, Backspace, Return)");
 }
 
 TEST_F(PlayerScriptTest, DragMovesThePointerAndBackPressesTheKey) {
