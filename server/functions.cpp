@@ -5,6 +5,7 @@
 
 #include "platform/log/log.h"
 #include "server/error_codes.h"
+#include "server/json_limits.h"
 #include "server/packet.h"
 
 namespace backend {
@@ -98,7 +99,9 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
   const auto stamp = data.contains("DT") ? ParseStamp(data["DT"]) : std::nullopt;
   if (!stamp) return Fail("INVALID_ARGUMENT", "the call carries no session stamp");
   if (!data.contains("PACKET") || !data["PACKET"].is_string()) return ErrorAnswer(kErrorMalformedPacket);
-  Json packet = Json::parse(data["PACKET"].get<std::string>(), nullptr, false);
+  const auto& text = data["PACKET"].get_ref<const std::string&>();
+  if (!NestingWithin(text)) return ErrorAnswer(kErrorMalformedPacket);
+  Json packet = Json::parse(text, nullptr, false);
   if (packet.is_discarded() || !packet.is_object()) return ErrorAnswer(kErrorMalformedPacket);
 
   Json answer;

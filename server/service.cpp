@@ -11,6 +11,7 @@
 #include "server/content_host.h"
 #include "server/functions.h"
 #include "server/identity.h"
+#include "server/json_limits.h"
 #include "server/providers.h"
 #include "server/sqlite_store.h"
 #include "server/tokens.h"
@@ -106,6 +107,10 @@ void Service::Routes() {
                 const auto e = IdentityError(400, "API_KEY_INVALID", "API key not valid. Please pass a valid API key.");
                 return SendJson(res, e.status, e.body);
               }
+              if (!NestingWithin(req.body)) {
+                const auto e = IdentityError(400, "INVALID_JSON", "nested too deep");
+                return SendJson(res, e.status, e.body);
+              }
               const auto body = nlohmann::json::parse(req.body, nullptr, false);
               const auto reply = identity_->Accounts(req.matches[1], body.is_discarded() ? nlohmann::json() : body);
               SendJson(res, reply.status, reply.body);
@@ -120,7 +125,7 @@ void Service::Routes() {
     std::map<std::string, std::string> fields;
     const auto type = req.get_header_value("Content-Type");
     if (type.rfind("application/json", 0) == 0) {
-      const auto body = nlohmann::json::parse(req.body, nullptr, false);
+      const auto body = NestingWithin(req.body) ? nlohmann::json::parse(req.body, nullptr, false) : nlohmann::json();
       if (body.is_object()) {
         for (const auto& [k, v] : body.items()) {
           if (v.is_string()) fields[k] = v.get<std::string>();
@@ -143,7 +148,8 @@ void Service::Routes() {
     if (req.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
       return CallableError(res, "INVALID_ARGUMENT", "the body must be application/json");
     }
-    const auto body = nlohmann::json::parse(req.body, nullptr, false);
+    const auto body = NestingWithin(req.body) ? nlohmann::json::parse(req.body, nullptr, false)
+                                              : nlohmann::json(nlohmann::json::value_t::discarded);
     if (body.is_discarded() || !body.is_object() || !body.contains("data")) {
       return CallableError(res, "INVALID_ARGUMENT", "the body must be {\"data\": ...}");
     }

@@ -5,6 +5,7 @@
 //   bench_server_updates [--clients 64] [--seconds 5] [--sync-full] [--db FILE]
 
 #include <httplib.h>
+#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -115,12 +116,21 @@ int main(int argc, char** argv) {
       }
     });
   }
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
   const auto begin = Clock::now();
   go = true;
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   stop = true;
   for (auto& t : threads) t.join();
   const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  const auto cpu_s = [](const rusage& r) {
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+  };
+  const double cpu = cpu_s(after) - cpu_s(before);
   service.Stop();
 
   std::vector<double> all;
@@ -137,6 +147,9 @@ int main(int argc, char** argv) {
   std::printf("throughput %.0f calls/s  p50 %.2f ms  p99 %.2f ms  max %.2f ms  (sync %s)\n",
               static_cast<double>(all.size()) / elapsed, pct(0.50), pct(0.99), all.empty() ? 0.0 : all.back(),
               sync_full ? "full" : "normal");
+  // Service and load generator share this process: the CPU figure covers both sides.
+  std::printf("cpu %.0f us per call (service and load generator together), %.1f cores busy\n",
+              all.empty() ? 0.0 : cpu * 1e6 / static_cast<double>(all.size()), cpu / elapsed);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return failures == 0 ? 0 : 1;

@@ -203,6 +203,24 @@ TEST_F(FunctionsTest, ActiveTimeIsRecorded) {
   EXPECT_EQ(GetAll(s)["ACTIVE_DT"], 123456);
 }
 
+TEST_F(FunctionsTest, DeeplyNestedInputIsRefusedNotRecursedInto) {
+  auto s = SignUp();
+  GetAll(s);
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += R"({"a":)";
+  deep += "1";
+  for (int i = 0; i < 20000; ++i) deep += "}";
+  EXPECT_EQ(Call("onUpdateUserData", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", "{\"NICK\":" + deep + "}"}},
+                 s.id_token)
+                .answer()["ERROR"],
+            kErrorMalformedPacket);
+  auto res = http().Post("/veridane-local/us-central1/onGetAllV2", R"({"data":)" + deep + "}", "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 400);
+  // Strings may hold brackets freely.
+  EXPECT_EQ(Update(s, Json{{"NICK", std::string(100, '[')}}).answer()["NICK"], std::string(100, '['));
+}
+
 TEST_F(FunctionsTest, OversizedBodiesAreRefused) {
   const auto s = SignUp();
   const std::string big(config_.max_body_bytes + 1, 'x');
