@@ -179,7 +179,7 @@ HttpReply IdentityService::Refresh(const std::map<std::string, std::string>& fie
   });
   if (!found) return IdentityError(400, "INVALID_REFRESH_TOKEN");
   if (!user_exists) return IdentityError(400, "USER_NOT_FOUND");
-  const auto id_token = tokens_.MintIdToken(found->uid, found->provider);
+  const auto id_token = tokens_.MintIdToken(found->uid, found->provider, found->signed_in_ms / 1000);
   return {200,
           {{"access_token", id_token},
            {"expires_in", std::to_string(kIdTokenSeconds)},

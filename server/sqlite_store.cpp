@@ -168,9 +168,9 @@ class SqliteTransaction final : public Transaction {
         .Run();
   }
   std::optional<RefreshGrant> FindRefreshToken(const std::string& token_hash) override {
-    auto r = Q("SELECT uid, provider FROM refresh_tokens WHERE token_hash = ?1");
+    auto r = Q("SELECT uid, provider, created_ms FROM refresh_tokens WHERE token_hash = ?1");
     if (!r.Text(1, token_hash).Step()) return std::nullopt;
-    return RefreshGrant{r.ColText(0), r.ColText(1)};
+    return RefreshGrant{r.ColText(0), r.ColText(1), r.ColInt(2)};
   }
   std::optional<std::string> GetSetting(const std::string& name) override {
     auto r = Q("SELECT value FROM settings WHERE name = ?1");

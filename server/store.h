@@ -61,6 +61,7 @@ class Transaction {
   struct RefreshGrant {
     std::string uid;
     std::string provider;
+    std::int64_t signed_in_ms = 0;  // when the sign-in that issued it happened
   };
   virtual std::optional<RefreshGrant> FindRefreshToken(const std::string& token_hash) = 0;
 

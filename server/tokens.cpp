@@ -9,12 +9,12 @@ namespace backend {
 Tokens::Tokens(std::string signing_key, std::string project, Clock clock)
     : key_(std::move(signing_key)), project_(std::move(project)), clock_(std::move(clock)) {}
 
-std::string Tokens::MintIdToken(const std::string& uid, const std::string& provider) const {
+std::string Tokens::MintIdToken(const std::string& uid, const std::string& provider, long long auth_time_s) const {
   const long long now = clock_() / 1000;
   const nlohmann::json claims = {
       {"iss", "https://securetoken.google.com/" + project_},
       {"aud", project_},
-      {"auth_time", now},
+      {"auth_time", auth_time_s != 0 ? auth_time_s : now},
       {"user_id", uid},
       {"sub", uid},
       {"iat", now},

@@ -14,7 +14,9 @@ class Tokens {
  public:
   Tokens(std::string signing_key, std::string project, Clock clock);
 
-  [[nodiscard]] std::string MintIdToken(const std::string& uid, const std::string& provider) const;
+  // `auth_time_s` is when the user signed in; 0 means now.
+  [[nodiscard]] std::string MintIdToken(const std::string& uid, const std::string& provider,
+                                        long long auth_time_s = 0) const;
 
   enum class Check { kOk, kBad, kExpired };
   struct Claims {

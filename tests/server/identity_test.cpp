@@ -51,6 +51,10 @@ TEST_F(IdentityTest, RefreshAnswersInSnakeCaseForTheSameUser) {
   Tokens::Claims claims;
   EXPECT_EQ(service().tokens().Verify(j["id_token"], claims), Tokens::Check::kOk);
   EXPECT_EQ(claims.uid, s.uid);
+  // A refresh is not a new sign-in.
+  const auto refreshed = engine::jwt::ReadClaims(j["id_token"].get<std::string>());
+  EXPECT_EQ((*refreshed)["auth_time"].get<long long>(), now() / 1000 - 7200);
+  EXPECT_EQ((*refreshed)["iat"].get<long long>(), now() / 1000);
 
   res = http().Post("/securetoken.googleapis.com/v1/token?key=" + service().apiKey(),
                     "grant_type=refresh_token&refresh_token=made-up", "application/x-www-form-urlencoded");
