@@ -3,8 +3,15 @@
 // second and the 50th and 99th percentile latencies.
 //
 //   bench_server_updates [--clients 64] [--seconds 5] [--sync-full] [--db FILE]
+//
+// Every client alternates a clover spend (a bought choice) and an ad reward of one clover, with a
+// saved story position, so each call is checked, patched, logged and stored.
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
@@ -43,6 +50,56 @@ nlohmann::json PostJson(httplib::Client& c, const std::string& path, const std::
     return nullptr;
   }
   return nlohmann::json::parse(res->body, nullptr, false);
+}
+
+
+int Connect(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  const int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  return fd;
+}
+
+bool SendAll(int fd, const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const auto n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// One HTTP answer: true for status 200 with its whole body in `body`.
+bool ReadAnswer(int fd, std::string& body) {
+  std::string data;
+  char chunk[8192];
+  std::size_t head_end = std::string::npos;
+  std::size_t length = 0;
+  for (;;) {
+    if (head_end == std::string::npos) {
+      head_end = data.find("\r\n\r\n");
+      if (head_end != std::string::npos) {
+        const auto at = data.find("Content-Length: ");
+        if (at == std::string::npos || at > head_end) return false;
+        length = std::stoul(data.substr(at + 16));
+      }
+    }
+    if (head_end != std::string::npos && data.size() >= head_end + 4 + length) break;
+    const auto n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    data.append(chunk, static_cast<std::size_t>(n));
+  }
+  body = data.substr(head_end + 4, length);
+  return data.compare(0, 12, "HTTP/1.1 200") == 0;
 }
 
 }  // namespace
@@ -90,30 +147,38 @@ int main(int argc, char** argv) {
   std::vector<std::thread> threads;
   for (auto& s : state) {
     threads.emplace_back([&, port = service.port()] {
-      httplib::Client c("127.0.0.1", port);
-      c.set_keep_alive(true);
-      c.set_tcp_nodelay(true);
-      while (!go) std::this_thread::yield();
-      for (int i = 0; !stop; ++i) {
-        // A saved position and a paid choice: a typical story request.
-        nlohmann::json packet = {
-            {"FOLLOWING", {{"INDEX", 101}, {"SCRIPT_INDEX", i}, {"SELECT", {{std::to_string(i % 50), i}}}}},
-            {"ITEM", {{"2000", 30 - (i % 2)}}},
-            {"LOG", {{"TAG", i % 2 == 1 ? "BuySelect" : "SDRewardedAd"}, {"KEY", 2000}, {"VALUE", i % 2 == 1 ? -1 : 1},
-                     {"DT", i}, {"REWARD", nullptr}}}};
+      // A lean client: requests built once, one kept-alive socket, answers read by their length,
+      // so the machine's time goes to the service rather than to the load generator.
+      std::string requests[2];
+      for (int odd = 0; odd < 2; ++odd) {
+        // A saved position and a paid choice or an ad reward: typical story requests.
+        const nlohmann::json packet = {
+            {"FOLLOWING", {{"INDEX", 101}, {"SCRIPT_INDEX", odd}, {"SELECT", {{std::to_string(odd), odd}}}}},
+            {"ITEM", {{"2000", 30 - odd}}},
+            {"LOG", {{"TAG", odd == 1 ? "BuySelect" : "SDRewardedAd"}, {"KEY", 2000}, {"VALUE", odd == 1 ? -1 : 1},
+                     {"DT", odd}, {"REWARD", nullptr}}}};
         const auto body =
             nlohmann::json{{"data", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}}}}.dump();
-        const auto start = Clock::now();
-        const auto reply = PostJson(c, "/veridane-local/us-central1/onUpdateUserData", body, s.token);
-        const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        const bool ok = reply.is_object() && reply.contains("result") &&
-                        reply["result"].get<std::string>().find("ERROR") == std::string::npos;
-        if (ok) {
+        requests[odd] = "POST /veridane-local/us-central1/onUpdateUserData HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                        "Content-Type: application/json\r\nAuthorization: Bearer " + s.token +
+                        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+      }
+      const int fd = Connect(port);
+      std::string buffer;
+      while (!go) std::this_thread::yield();
+      for (int i = 0; !stop && fd >= 0; ++i) {
+        const auto started = Clock::now();
+        const auto& request = requests[i % 2];
+        const bool ok = SendAll(fd, request) && ReadAnswer(fd, buffer);
+        const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        if (ok && buffer.find("ERROR") == std::string::npos) {
           s.latencies_ms.push_back(ms);
         } else {
           ++s.failures;
+          if (!ok) break;
         }
       }
+      if (fd >= 0) ::close(fd);
     });
   }
   rusage before{};
