@@ -139,6 +139,9 @@ void UICamera::SetSelectedObject(SceneObject* object) {
   Send(HandlersOf(object, nullptr), [](UIEventHandler& h) { h.OnSelect(true); });
 }
 
+// Whatever path ends a camera, the list never keeps a freed one.
+UICamera::~UICamera() { std::erase(Enabled(), this); }
+
 void UICamera::OnEnable() { Enabled().push_back(this); }
 
 void UICamera::OnDisable() { std::erase(Enabled(), this); }

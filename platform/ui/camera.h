@@ -49,6 +49,7 @@ class UICamera : public Component {
   [[nodiscard]] SceneObject* selectedObject() const { return selected_.get(); }
   void SetSelectedObject(SceneObject* object);
 
+  ~UICamera() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

@@ -102,7 +102,11 @@ TTF_Font* Font::Get(int size, const TextStyle& style) {
 
 int Font::Measure(std::string_view text, int size, const TextStyle& style) {
   if (text.empty()) return 0;
-  TTF_Font* face = Get(size, style);
+  // Slanting and lines change no advance, but SDL_ttf counts the slant's overhang as width, which
+  // would open a gap after every italic run.
+  TextStyle advance = style;
+  advance.italic = advance.underline = advance.strike = false;
+  TTF_Font* face = Get(size, advance);
   if (face == nullptr) return 0;
   const std::string s(text);
   int w = 0;
