@@ -23,7 +23,8 @@ class VtObject : public engine::Component {
   template <class T>
   static void Describe(engine::ComponentType<T>& /*t*/) {}
 
-  // Virtual operations, in slot order.
+  // Virtual operations, in slot order. A subclass that adds an Initialization(args) overload
+  // (a manager set up with arguments) writes `using VtObject::Initialization;` beside it.
   virtual void DisposeObject();
   virtual void Initialization() {}
   virtual void Show();
