@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/log/log.h"
+#include "platform/services/backend_connection.h"
 #include "platform/services/callable_client.h"
 #include "platform/services/embedded_backend.h"
 #include "platform/services/identity_client.h"
@@ -233,6 +234,40 @@ TEST_F(ServicesTest, TheEmbeddedBackendServesOnAFreeLoopbackPort) {
   ASSERT_TRUE(got->ok) << got->message;
   EXPECT_EQ(nlohmann::json::parse(got->text)["PLATFORM"]["AOS"]["BUNDLE_VERSION"], 4);
   embedded->Stop();
+}
+
+TEST_F(ServicesTest, ABackendAddressIsUsedAsGivenElseTheEmbeddedOneStarts) {
+  BackendConnection remote;
+  std::string error;
+  BackendSettings given;
+  given.backend_url = "https://backend.example:8443/";
+  given.api_key = "K1";
+  ASSERT_TRUE(remote.Open(given, error));
+  EXPECT_FALSE(remote.embedded());
+  EXPECT_EQ(remote.endpoints().functions_url, "https://backend.example:8443/veridane-local/us-central1");
+  EXPECT_EQ(remote.endpoints().identity_url, "https://backend.example:8443/identitytoolkit.googleapis.com/v1");
+  EXPECT_EQ(remote.endpoints().content_url, "https://backend.example:8443/");
+  EXPECT_EQ(remote.endpoints().api_key, "K1");
+
+  // No address and no embedded service in this program: a clear error, not a silent default.
+  SetEmbeddedBackendFactory(nullptr);
+  BackendConnection none;
+  EXPECT_FALSE(none.Open({}, error));
+  EXPECT_FALSE(error.empty());
+
+  SetEmbeddedBackendFactory(backend::MakeEmbeddedBackend);
+  BackendConnection local;
+  BackendSettings settings;
+  settings.data_dir = tempDir() / "local";
+  settings.content_url = "http://cdn.example/content";
+  ASSERT_TRUE(local.Open(settings, error)) << error;
+  SetEmbeddedBackendFactory(nullptr);
+  EXPECT_TRUE(local.embedded());
+  EXPECT_EQ(local.endpoints().content_url, "http://cdn.example/content/");
+  IdentityClient id({local.endpoints().identity_url, local.endpoints().token_url, local.endpoints().api_key},
+                    prefs_.get());
+  EXPECT_TRUE(Wait([&](auto done) { id.SignUpAnonymously(done); }).ok);
+  local.Close();
 }
 
 }  // namespace

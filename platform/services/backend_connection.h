@@ -1,0 +1,43 @@
+#pragma once
+// Where the client's backend is: a deployment named by address, or, when none is set, the embedded
+// service started in-process on a free loopback port. Either way the result is one set of
+// endpoints for the identity and callable clients and the content downloads.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/services/embedded_backend.h"
+
+namespace engine {
+
+struct BackendSettings {
+  std::string backend_url;  // http(s)://host:port of a deployment; empty: the embedded default
+  std::string content_url;  // base of the content folders; empty: the backend's own host
+  std::string api_key;      // a deployment's API key (the embedded one makes its own)
+  std::string project = "veridane-local";
+  std::string region = "us-central1";
+  std::filesystem::path data_dir;     // embedded only: its database and keys
+  std::filesystem::path content_dir;  // embedded only: the packed content it serves
+};
+
+class BackendConnection {
+ public:
+  BackendConnection() = default;
+  BackendConnection(const BackendConnection&) = delete;
+  BackendConnection& operator=(const BackendConnection&) = delete;
+  ~BackendConnection();
+
+  // False with `error` set when the embedded service is needed and cannot start.
+  bool Open(const BackendSettings& settings, std::string& error);
+  void Close();
+
+  [[nodiscard]] const BackendEndpoints& endpoints() const { return endpoints_; }
+  [[nodiscard]] bool embedded() const { return embedded_ != nullptr; }
+
+ private:
+  std::unique_ptr<EmbeddedBackend> embedded_;
+  BackendEndpoints endpoints_;
+};
+
+}  // namespace engine
