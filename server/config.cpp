@@ -7,7 +7,8 @@
 namespace backend {
 
 std::int64_t SystemNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -15,7 +16,10 @@ nlohmann::json ServerConfig::DefaultServerData() {
   return {
       {"PLATFORM",
        {{"AOS",
-         {{"ESSENTIAL_VERSION", 1}, {"REVIEW_VERSION", 0}, {"URL", ""}, {"VERSION", nlohmann::json::array()}}}}},
+         {{"ESSENTIAL_VERSION", 1},
+          {"REVIEW_VERSION", 0},
+          {"URL", ""},
+          {"VERSION", nlohmann::json::array()}}}}},
       {"NOTICE", nlohmann::json::object()},
       {"ENABLE_TUTORIAL", true},
       {"EPISODE_BUG_FIX", false},
@@ -63,8 +67,11 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   Take(j, "content", content);
   // Relative paths in the file are relative to the file.
   const auto base = file.parent_path();
-  if (!db.empty()) config.db = std::filesystem::path(db).is_absolute() ? std::filesystem::path(db) : base / db;
-  if (!content.empty()) config.content = std::filesystem::path(content).is_absolute() ? std::filesystem::path(content) : base / content;
+  if (!db.empty())
+    config.db = std::filesystem::path(db).is_absolute() ? std::filesystem::path(db) : base / db;
+  if (!content.empty())
+    config.content =
+        std::filesystem::path(content).is_absolute() ? std::filesystem::path(content) : base / content;
   Take(j, "project", config.project);
   Take(j, "region", config.region);
   Take(j, "api_key", config.api_key);

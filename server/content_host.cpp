@@ -7,8 +7,8 @@
 
 namespace backend {
 
-std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::path& root, const std::string& path,
-                                                        int& status) {
+std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::path& root,
+                                                        const std::string& path, int& status) {
   status = 403;
   if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos ||
       path.find('\\') != std::string::npos) {

@@ -17,8 +17,8 @@ namespace backend {
 
 // The file for a decoded request path ("/AOS/3/BundleData.json"), or none with `status` set to
 // 403 (refused) or 404 (no such file).
-std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::path& root, const std::string& path,
-                                                        int& status);
+std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::path& root,
+                                                        const std::string& path, int& status);
 
 void ServeContent(const std::filesystem::path& root, const httplib::Request& req, httplib::Response& res);
 

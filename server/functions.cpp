@@ -11,7 +11,9 @@
 namespace backend {
 namespace {
 
-CallOutcome Fail(std::string status, std::string message) { return {std::move(status), std::move(message), {}}; }
+CallOutcome Fail(std::string status, std::string message) {
+  return {std::move(status), std::move(message), {}};
+}
 CallOutcome Answer(const Json& value) { return {{}, {}, value.dump()}; }
 CallOutcome ErrorAnswer(int code) { return Answer(Json{{"ERROR", code}}); }
 
@@ -138,7 +140,8 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
       return false;
     }
     if (result.log) {
-      const auto dt = result.log->contains("DT") ? ParseStamp((*result.log)["DT"]).value_or(clock_()) : clock_();
+      const auto dt =
+          result.log->contains("DT") ? ParseStamp((*result.log)["DT"]).value_or(clock_()) : clock_();
       t.AppendLog(auth.uid, dt, (*result.log)["TAG"].get<std::string>(), *result.log);
     }
     t.SaveAccount(*account);

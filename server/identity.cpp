@@ -10,7 +10,8 @@ HttpReply IdentityError(int status, const std::string& code, const std::string& 
           {{"error",
             {{"code", status},
              {"message", message},
-             {"errors", nlohmann::json::array({{{"message", message}, {"domain", "global"}, {"reason", "invalid"}}})}}}}};
+             {"errors", nlohmann::json::array(
+                            {{{"message", message}, {"domain", "global"}, {"reason", "invalid"}}})}}}}};
 }
 
 IdentityService::IdentityService(Store& store, const Tokens& tokens, ProviderVerifier* providers)
@@ -29,13 +30,15 @@ std::string IdentityService::NewUid(Transaction& t) {
   for (;;) {
     const auto hex = engine::jwt::RandomHex(21);
     std::string raw;
-    for (std::size_t i = 0; i < hex.size(); i += 2) raw.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+      raw.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     auto uid = engine::jwt::Base64UrlEncode(raw);
     if (!t.LoadUser(uid)) return uid;
   }
 }
 
-std::string IdentityService::IssueRefreshToken(Transaction& t, const std::string& uid, const std::string& provider) {
+std::string IdentityService::IssueRefreshToken(Transaction& t, const std::string& uid,
+                                               const std::string& provider) {
   const auto token = Tokens::NewRefreshToken();
   t.PutRefreshToken(Tokens::Hash(token), uid, provider, tokens_.clock()());
   return token;
@@ -66,19 +69,25 @@ HttpReply IdentityService::SignInWithIdp(const nlohmann::json& body) {
   const auto provider_it = post_body.find("providerId");
   const std::string provider = provider_it == post_body.end() ? "" : provider_it->second;
   if (!IsKnownProvider(provider)) return IdentityError(400, "INVALID_PROVIDER_ID", "provider " + provider);
-  if (providers_ == nullptr) return IdentityError(400, "OPERATION_NOT_ALLOWED", provider + " sign-in is not set up");
+  if (providers_ == nullptr)
+    return IdentityError(400, "OPERATION_NOT_ALLOWED", provider + " sign-in is not set up");
   std::string error;
   const auto link = providers_->Verify(provider, post_body, error);
   if (!link) return IdentityError(400, error);
 
   // Linking: the caller's own account takes the provider account.
   std::string link_uid;
-  if (body.contains("idToken") && body["idToken"].is_string() && !body["idToken"].get<std::string>().empty()) {
+  if (body.contains("idToken") && body["idToken"].is_string() &&
+      !body["idToken"].get<std::string>().empty()) {
     Tokens::Claims claims;
     switch (tokens_.Verify(body["idToken"].get<std::string>(), claims)) {
-      case Tokens::Check::kOk: link_uid = claims.uid; break;
-      case Tokens::Check::kExpired: return IdentityError(400, "TOKEN_EXPIRED");
-      case Tokens::Check::kBad: return IdentityError(400, "INVALID_ID_TOKEN");
+      case Tokens::Check::kOk:
+        link_uid = claims.uid;
+        break;
+      case Tokens::Check::kExpired:
+        return IdentityError(400, "TOKEN_EXPIRED");
+      case Tokens::Check::kBad:
+        return IdentityError(400, "INVALID_ID_TOKEN");
     }
   }
 
@@ -136,9 +145,12 @@ HttpReply IdentityService::Lookup(const nlohmann::json& body) {
   Tokens::Claims claims;
   const auto token = body.value("idToken", "");
   switch (tokens_.Verify(token, claims)) {
-    case Tokens::Check::kOk: break;
-    case Tokens::Check::kExpired: return IdentityError(400, "TOKEN_EXPIRED");
-    case Tokens::Check::kBad: return IdentityError(400, "INVALID_ID_TOKEN");
+    case Tokens::Check::kOk:
+      break;
+    case Tokens::Check::kExpired:
+      return IdentityError(400, "TOKEN_EXPIRED");
+    case Tokens::Check::kBad:
+      return IdentityError(400, "INVALID_ID_TOKEN");
   }
   std::optional<IdentityUser> user;
   store_.Transact([&](Transaction& t) {
@@ -156,11 +168,10 @@ HttpReply IdentityService::Lookup(const nlohmann::json& body) {
   }
   return {200,
           {{"kind", "identitytoolkit#GetAccountInfoResponse"},
-           {"users",
-            nlohmann::json::array({{{"localId", user->uid},
-                                    {"providerUserInfo", infos},
-                                    {"createdAt", std::to_string(user->created_ms)},
-                                    {"lastLoginAt", std::to_string(user->last_login_ms)}}})}}};
+           {"users", nlohmann::json::array({{{"localId", user->uid},
+                                             {"providerUserInfo", infos},
+                                             {"createdAt", std::to_string(user->created_ms)},
+                                             {"lastLoginAt", std::to_string(user->last_login_ms)}}})}}};
 }
 
 HttpReply IdentityService::Refresh(const std::map<std::string, std::string>& fields) {
@@ -169,7 +180,8 @@ HttpReply IdentityService::Refresh(const std::map<std::string, std::string>& fie
     return IdentityError(400, "INVALID_GRANT_TYPE");
   }
   const auto token_it = fields.find("refresh_token");
-  if (token_it == fields.end() || token_it->second.empty()) return IdentityError(400, "MISSING_REFRESH_TOKEN");
+  if (token_it == fields.end() || token_it->second.empty())
+    return IdentityError(400, "MISSING_REFRESH_TOKEN");
   std::optional<Transaction::RefreshGrant> found;
   bool user_exists = false;
   store_.Transact([&](Transaction& t) {

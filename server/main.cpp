@@ -11,7 +11,8 @@
 int main(int argc, char** argv) {
   CLI::App app{"veridane-server: identity, callable functions and content for the Veridane client"};
   std::string listen, db, content, config_file, flag_uid;
-  app.add_option("--listen", listen, "HOST:PORT to listen on (default 127.0.0.1:8080; port 0 picks a free one)");
+  app.add_option("--listen", listen,
+                 "HOST:PORT to listen on (default 127.0.0.1:8080; port 0 picks a free one)");
   app.add_option("--db", db, "the SQLite database file");
   app.add_option("--content", content, "the folder that holds AOS/{version}/");
   app.add_option("--config", config_file, "a JSON settings file")->check(CLI::ExistingFile);

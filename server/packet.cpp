@@ -11,15 +11,15 @@ namespace {
 
 // Log tags, and which of them may raise a count. Spending tags only lower counts.
 const std::set<std::string, std::less<>>& GainTags() {
-  static const std::set<std::string, std::less<>> tags = {
-      "ObtainMail", "Offerwall", "Investigation", "Promotion", "ShareIllust",
-      "LinkAccount", "SDRewardedAd", "ObtainItem", "ExchangeItem"};
+  static const std::set<std::string, std::less<>> tags = {"ObtainMail",   "Offerwall",   "Investigation",
+                                                          "Promotion",    "ShareIllust", "LinkAccount",
+                                                          "SDRewardedAd", "ObtainItem",  "ExchangeItem"};
   return tags;
 }
 const std::set<std::string, std::less<>>& SpendTags() {
   static const std::set<std::string, std::less<>> tags = {
-      "ChangeNick", "ChangeChar", "BuyChar", "BuyClothes", "BuyEpisode", "BuySelect",
-      "BuySideStory", "BuyEvidence", "SpendHeart", "SpendItem"};
+      "ChangeNick", "ChangeChar",   "BuyChar",     "BuyClothes", "BuyEpisode",
+      "BuySelect",  "BuySideStory", "BuyEvidence", "SpendHeart", "SpendItem"};
   return tags;
 }
 // These two write the spent amount as a positive value.
@@ -115,7 +115,8 @@ std::optional<PacketResult> CheckCounts(const Json& data, const Json& packet) {
       if (!CodeOf(key)) continue;  // "DT" beside the counts
       const auto n = IntOf(value);
       if (!n) return Refuse(kErrorMalformedPacket, std::string(map) + "." + key + " is not a whole number");
-      if (*n < 0) return Refuse(kErrorNegativeCount, std::string(map) + "." + key + " would be " + std::to_string(*n));
+      if (*n < 0)
+        return Refuse(kErrorNegativeCount, std::string(map) + "." + key + " would be " + std::to_string(*n));
     }
   }
   return std::nullopt;
@@ -217,7 +218,8 @@ PacketResult ApplyPacket(Json& data, const Json& packet) {
       const auto said = accounting->change.find(*code);
       if (said == accounting->change.end() || said->second != delta) {
         return Refuse(kErrorUnaccounted, "item " + key + " changes by " + std::to_string(delta) +
-                                             ", which the " + accounting->tag + " entry does not account for");
+                                             ", which the " + accounting->tag +
+                                             " entry does not account for");
       }
       if (delta > 0 && !GainTags().contains(accounting->tag)) {
         return Refuse(kErrorGainNotAllowed, "a " + accounting->tag + " entry cannot raise item " + key);

@@ -22,8 +22,8 @@ struct PurchaseClaim {
 };
 
 struct PacketResult {
-  int error = 0;       // 0, or a code of error_codes.h; nothing may be stored then
-  std::string detail;  // why, for the server's log
+  int error = 0;                 // 0, or a code of error_codes.h; nothing may be stored then
+  std::string detail;            // why, for the server's log
   Json answer = Json::object();  // every top-level key the packet touched, with its stored value
   std::optional<Json> log;       // the "LOG" entry to append
   std::vector<PurchaseClaim> purchases;

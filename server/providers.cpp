@@ -16,7 +16,8 @@ class TestAccountVerifier final : public ProviderVerifier {
  public:
   TestAccountVerifier(std::string key, Clock clock) : key_(std::move(key)), clock_(std::move(clock)) {}
 
-  std::optional<ProviderLink> Verify(const std::string& provider, const std::map<std::string, std::string>& body,
+  std::optional<ProviderLink> Verify(const std::string& provider,
+                                     const std::map<std::string, std::string>& body,
                                      std::string& error) override {
     // Each provider hands its token under its own name.
     std::string token;
@@ -31,11 +32,14 @@ class TestAccountVerifier final : public ProviderVerifier {
       return std::nullopt;
     }
     const auto claims = engine::jwt::VerifyHs256(token, key_);
-    if (!claims || claims->value("iss", "") != engine::kTestAccountIssuer || claims->value("aud", "") != provider) {
+    if (!claims || claims->value("iss", "") != engine::kTestAccountIssuer ||
+        claims->value("aud", "") != provider) {
       error = "INVALID_IDP_RESPONSE : the provider token is not valid for " + provider;
       return std::nullopt;
     }
-    const auto exp = claims->contains("exp") && claims->at("exp").is_number_integer() ? claims->at("exp").get<long long>() : 0;
+    const auto exp = claims->contains("exp") && claims->at("exp").is_number_integer()
+                         ? claims->at("exp").get<long long>()
+                         : 0;
     if (clock_() / 1000 >= exp) {
       error = "INVALID_IDP_RESPONSE : the provider token has expired";
       return std::nullopt;

@@ -20,11 +20,14 @@ namespace backend {
 namespace {
 
 int HttpStatusOf(const std::string& status) {
-  static const std::map<std::string, int> codes = {
-      {"INVALID_ARGUMENT", 400}, {"FAILED_PRECONDITION", 400}, {"OUT_OF_RANGE", 400}, {"UNAUTHENTICATED", 401},
-      {"PERMISSION_DENIED", 403}, {"NOT_FOUND", 404},         {"ALREADY_EXISTS", 409}, {"ABORTED", 409},
-      {"RESOURCE_EXHAUSTED", 429}, {"CANCELLED", 499},        {"INTERNAL", 500},     {"UNKNOWN", 500},
-      {"DATA_LOSS", 500},        {"UNIMPLEMENTED", 501},      {"UNAVAILABLE", 503},  {"DEADLINE_EXCEEDED", 504}};
+  static const std::map<std::string, int> codes = {{"INVALID_ARGUMENT", 400},   {"FAILED_PRECONDITION", 400},
+                                                   {"OUT_OF_RANGE", 400},       {"UNAUTHENTICATED", 401},
+                                                   {"PERMISSION_DENIED", 403},  {"NOT_FOUND", 404},
+                                                   {"ALREADY_EXISTS", 409},     {"ABORTED", 409},
+                                                   {"RESOURCE_EXHAUSTED", 429}, {"CANCELLED", 499},
+                                                   {"INTERNAL", 500},           {"UNKNOWN", 500},
+                                                   {"DATA_LOSS", 500},          {"UNIMPLEMENTED", 501},
+                                                   {"UNAVAILABLE", 503},        {"DEADLINE_EXCEEDED", 504}};
   const auto it = codes.find(status);
   return it == codes.end() ? 500 : it->second;
 }
@@ -58,8 +61,8 @@ std::string SettingOrNew(Store& store, const char* name, std::size_t bytes) {
 Service::Service(ServerConfig config, Clock clock, std::unique_ptr<Store> store)
     : config_(std::move(config)), clock_(std::move(clock)), store_(std::move(store)) {
   if (!store_) {
-    store_ = std::make_unique<SqliteStore>(config_.db,
-                                           config_.sync_full ? SqliteStore::Sync::kFull : SqliteStore::Sync::kNormal);
+    store_ = std::make_unique<SqliteStore>(
+        config_.db, config_.sync_full ? SqliteStore::Sync::kFull : SqliteStore::Sync::kNormal);
   }
   LoadKeys();
   tokens_ = std::make_unique<Tokens>(config_.signing_key, config_.project, clock_);
@@ -75,7 +78,8 @@ Service::~Service() { Stop(); }
 void Service::LoadKeys() {
   if (config_.signing_key.empty()) config_.signing_key = SettingOrNew(*store_, "signing_key", 32);
   if (config_.api_key.empty()) config_.api_key = SettingOrNew(*store_, "api_key", 16);
-  if (config_.test_provider_key.empty()) config_.test_provider_key = SettingOrNew(*store_, "test_provider_key", 32);
+  if (config_.test_provider_key.empty())
+    config_.test_provider_key = SettingOrNew(*store_, "test_provider_key", 32);
 }
 
 std::string Service::baseUrl() const { return "http://" + config_.host + ":" + std::to_string(port_); }
@@ -104,7 +108,8 @@ void Service::Routes() {
   http.Post(R"(/identitytoolkit\.googleapis\.com/v1/accounts:([A-Za-z]+))",
             [this, key_ok](const httplib::Request& req, httplib::Response& res) {
               if (!key_ok(req)) {
-                const auto e = IdentityError(400, "API_KEY_INVALID", "API key not valid. Please pass a valid API key.");
+                const auto e =
+                    IdentityError(400, "API_KEY_INVALID", "API key not valid. Please pass a valid API key.");
                 return SendJson(res, e.status, e.body);
               }
               if (!NestingWithin(req.body)) {
@@ -112,12 +117,13 @@ void Service::Routes() {
                 return SendJson(res, e.status, e.body);
               }
               const auto body = nlohmann::json::parse(req.body, nullptr, false);
-              const auto reply = identity_->Accounts(req.matches[1], body.is_discarded() ? nlohmann::json() : body);
+              const auto reply =
+                  identity_->Accounts(req.matches[1], body.is_discarded() ? nlohmann::json() : body);
               SendJson(res, reply.status, reply.body);
             });
 
   http.Post(R"(/securetoken\.googleapis\.com/v1/token)", [this, key_ok](const httplib::Request& req,
-                                                                          httplib::Response& res) {
+                                                                        httplib::Response& res) {
     if (!key_ok(req)) {
       const auto e = IdentityError(400, "API_KEY_INVALID", "API key not valid. Please pass a valid API key.");
       return SendJson(res, e.status, e.body);
@@ -125,7 +131,8 @@ void Service::Routes() {
     std::map<std::string, std::string> fields;
     const auto type = req.get_header_value("Content-Type");
     if (type.rfind("application/json", 0) == 0) {
-      const auto body = NestingWithin(req.body) ? nlohmann::json::parse(req.body, nullptr, false) : nlohmann::json();
+      const auto body =
+          NestingWithin(req.body) ? nlohmann::json::parse(req.body, nullptr, false) : nlohmann::json();
       if (body.is_object()) {
         for (const auto& [k, v] : body.items()) {
           if (v.is_string()) fields[k] = v.get<std::string>();
@@ -159,9 +166,13 @@ void Service::Routes() {
       const auto header = req.get_header_value("Authorization");
       if (header.rfind("Bearer ", 0) != 0) return CallableError(res, "UNAUTHENTICATED", "not a bearer token");
       switch (tokens_->Verify(header.substr(7), claims)) {
-        case Tokens::Check::kOk: auth = &claims; break;
-        case Tokens::Check::kExpired: return CallableError(res, "UNAUTHENTICATED", "the ID token has expired");
-        case Tokens::Check::kBad: return CallableError(res, "UNAUTHENTICATED", "the ID token is not valid");
+        case Tokens::Check::kOk:
+          auth = &claims;
+          break;
+        case Tokens::Check::kExpired:
+          return CallableError(res, "UNAUTHENTICATED", "the ID token has expired");
+        case Tokens::Check::kBad:
+          return CallableError(res, "UNAUTHENTICATED", "the ID token is not valid");
       }
     }
     CallOutcome outcome;
@@ -177,9 +188,8 @@ void Service::Routes() {
 
   if (!config_.content.empty()) {
     const auto root = config_.content;
-    http.Get(R"(/AOS/.*)", [root](const httplib::Request& req, httplib::Response& res) {
-      ServeContent(root, req, res);
-    });
+    http.Get(R"(/AOS/.*)",
+             [root](const httplib::Request& req, httplib::Response& res) { ServeContent(root, req, res); });
   }
   http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     CallableError(res, "INTERNAL", "INTERNAL");

@@ -37,7 +37,7 @@ class Service {
   void Stop();
 
   [[nodiscard]] int port() const { return port_; }
-  [[nodiscard]] std::string baseUrl() const;  // http://host:port
+  [[nodiscard]] std::string baseUrl() const;       // http://host:port
   [[nodiscard]] std::string functionsUrl() const;  // baseUrl/{project}/{region}
   [[nodiscard]] const std::string& apiKey() const { return config_.api_key; }
   [[nodiscard]] const std::string& testProviderKey() const { return config_.test_provider_key; }

@@ -60,7 +60,8 @@ class Row {
   }
   std::string ColText(int i) {
     const auto* p = sqlite3_column_text(s_, i);
-    return p == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s_, i));
+    return p == nullptr ? std::string()
+                        : std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s_, i));
   }
   std::int64_t ColInt(int i) { return sqlite3_column_int64(s_, i); }
 
@@ -98,7 +99,8 @@ class SqliteTransaction final : public Transaction {
   void SetFlagged(const std::string& uid, bool flagged) override {
     Q("UPDATE accounts SET flagged = ?2 WHERE uid = ?1").Text(1, uid).Int(2, flagged ? 1 : 0).Run();
   }
-  void AppendLog(const std::string& uid, std::int64_t dt, const std::string& tag, const Json& entry) override {
+  void AppendLog(const std::string& uid, std::int64_t dt, const std::string& tag,
+                 const Json& entry) override {
     Q("INSERT INTO account_log (uid, dt, tag, entry) VALUES (?1, ?2, ?3, ?4)")
         .Text(1, uid)
         .Int(2, dt)
@@ -115,7 +117,8 @@ class SqliteTransaction final : public Transaction {
   }
   bool RecordPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id,
                       std::int64_t purchase_dt, const std::string& payload) override {
-    return Q("INSERT INTO purchases (transaction_id, uid, product, purchase_dt, payload) VALUES (?1, ?2, ?3, ?4, ?5) "
+    return Q("INSERT INTO purchases (transaction_id, uid, product, purchase_dt, payload) VALUES (?1, ?2, ?3, "
+             "?4, ?5) "
              "ON CONFLICT (transaction_id) DO NOTHING")
                .Text(1, transaction_id)
                .Text(2, uid)
@@ -132,14 +135,19 @@ class SqliteTransaction final : public Transaction {
     u.uid = uid;
     u.created_ms = r.ColInt(0);
     u.last_login_ms = r.ColInt(1);
-    auto links = Q("SELECT provider, federated_id, email, display_name FROM provider_links WHERE uid = ?1 "
-                   "ORDER BY provider");
+    auto links =
+        Q("SELECT provider, federated_id, email, display_name FROM provider_links WHERE uid = ?1 "
+          "ORDER BY provider");
     links.Text(1, uid);
-    while (links.Step()) u.links.push_back({links.ColText(0), links.ColText(1), links.ColText(2), links.ColText(3)});
+    while (links.Step())
+      u.links.push_back({links.ColText(0), links.ColText(1), links.ColText(2), links.ColText(3)});
     return u;
   }
   void CreateUser(const std::string& uid, std::int64_t now_ms) override {
-    Q("INSERT INTO users (uid, created_ms, last_login_ms) VALUES (?1, ?2, ?2)").Text(1, uid).Int(2, now_ms).Run();
+    Q("INSERT INTO users (uid, created_ms, last_login_ms) VALUES (?1, ?2, ?2)")
+        .Text(1, uid)
+        .Int(2, now_ms)
+        .Run();
   }
   void TouchUser(const std::string& uid, std::int64_t now_ms) override {
     Q("UPDATE users SET last_login_ms = ?2 WHERE uid = ?1").Text(1, uid).Int(2, now_ms).Run();
@@ -150,7 +158,8 @@ class SqliteTransaction final : public Transaction {
     return r.ColText(0);
   }
   void AddLink(const std::string& uid, const ProviderLink& link) override {
-    Q("INSERT INTO provider_links (provider, federated_id, uid, email, display_name) VALUES (?1, ?2, ?3, ?4, ?5)")
+    Q("INSERT INTO provider_links (provider, federated_id, uid, email, display_name) VALUES (?1, ?2, ?3, ?4, "
+      "?5)")
         .Text(1, link.provider)
         .Text(2, link.federated_id)
         .Text(3, uid)
@@ -178,7 +187,8 @@ class SqliteTransaction final : public Transaction {
     return r.ColText(0);
   }
   void PutSetting(const std::string& name, const std::string& value) override {
-    Q("INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value")
+    Q("INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = "
+      "excluded.value")
         .Text(1, name)
         .Text(2, value)
         .Run();
@@ -201,7 +211,8 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync) {
   try {
     // The file holds the signing keys: its owner alone may read it (the journal files follow).
     std::error_code ec;
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+    std::filesystem::permissions(file,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, ec);
     sqlite3_busy_timeout(db_, 5000);
     Exec("PRAGMA journal_mode = WAL");
@@ -262,7 +273,8 @@ void SqliteStore::Migrate() {
   sqlite3_reset(Prepare("PRAGMA user_version"));
   const auto& steps = Migrations();
   if (current > static_cast<int>(steps.size())) {
-    throw std::runtime_error("the database was written by a newer server (schema " + std::to_string(current) + ")");
+    throw std::runtime_error("the database was written by a newer server (schema " + std::to_string(current) +
+                             ")");
   }
   for (int v = current; v < static_cast<int>(steps.size()); ++v) {
     Exec("BEGIN IMMEDIATE");

@@ -43,21 +43,24 @@ class Transaction {
   virtual void SaveAccount(const Account& account) = 0;  // inserts or replaces
   virtual void SetFlagged(const std::string& uid, bool flagged) = 0;
   // Append-only history of an account's log entries.
-  virtual void AppendLog(const std::string& uid, std::int64_t dt, const std::string& tag, const Json& entry) = 0;
+  virtual void AppendLog(const std::string& uid, std::int64_t dt, const std::string& tag,
+                         const Json& entry) = 0;
   virtual std::vector<Json> ReadLog(const std::string& uid) = 0;
   // False (and nothing stored) when the transaction id was accepted before.
-  virtual bool RecordPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id,
-                              std::int64_t purchase_dt, const std::string& payload) = 0;
+  virtual bool RecordPurchase(const std::string& uid, const std::string& product,
+                              const std::string& transaction_id, std::int64_t purchase_dt,
+                              const std::string& payload) = 0;
 
   virtual std::optional<IdentityUser> LoadUser(const std::string& uid) = 0;
   virtual void CreateUser(const std::string& uid, std::int64_t now_ms) = 0;
   virtual void TouchUser(const std::string& uid, std::int64_t now_ms) = 0;
   // The user a provider account is linked to.
-  virtual std::optional<std::string> FindLink(const std::string& provider, const std::string& federated_id) = 0;
+  virtual std::optional<std::string> FindLink(const std::string& provider,
+                                              const std::string& federated_id) = 0;
   virtual void AddLink(const std::string& uid, const ProviderLink& link) = 0;
   // Refresh tokens are kept as hashes only.
-  virtual void PutRefreshToken(const std::string& token_hash, const std::string& uid, const std::string& provider,
-                               std::int64_t now_ms) = 0;
+  virtual void PutRefreshToken(const std::string& token_hash, const std::string& uid,
+                               const std::string& provider, std::int64_t now_ms) = 0;
   struct RefreshGrant {
     std::string uid;
     std::string provider;

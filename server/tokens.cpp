@@ -9,7 +9,8 @@ namespace backend {
 Tokens::Tokens(std::string signing_key, std::string project, Clock clock)
     : key_(std::move(signing_key)), project_(std::move(project)), clock_(std::move(clock)) {}
 
-std::string Tokens::MintIdToken(const std::string& uid, const std::string& provider, long long auth_time_s) const {
+std::string Tokens::MintIdToken(const std::string& uid, const std::string& provider,
+                                long long auth_time_s) const {
   const long long now = clock_() / 1000;
   const nlohmann::json claims = {
       {"iss", "https://securetoken.google.com/" + project_},
@@ -27,11 +28,13 @@ std::string Tokens::MintIdToken(const std::string& uid, const std::string& provi
 Tokens::Check Tokens::Verify(const std::string& token, Claims& out) const {
   const auto claims = engine::jwt::VerifyHs256(token, key_);
   if (!claims) return Check::kBad;
-  if (claims->value("aud", "") != project_ || claims->value("iss", "") != "https://securetoken.google.com/" + project_) {
+  if (claims->value("aud", "") != project_ ||
+      claims->value("iss", "") != "https://securetoken.google.com/" + project_) {
     return Check::kBad;
   }
   const auto sub = claims->value("sub", "");
-  const auto exp = claims->contains("exp") && (*claims)["exp"].is_number_integer() ? (*claims)["exp"].get<long long>() : 0;
+  const auto exp =
+      claims->contains("exp") && (*claims)["exp"].is_number_integer() ? (*claims)["exp"].get<long long>() : 0;
   if (sub.empty() || exp == 0) return Check::kBad;
   if (clock_() / 1000 >= exp) return Check::kExpired;
   out.uid = sub;

@@ -10,9 +10,9 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -51,7 +51,6 @@ nlohmann::json PostJson(httplib::Client& c, const std::string& path, const std::
   }
   return nlohmann::json::parse(res->body, nullptr, false);
 }
-
 
 int Connect(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -134,7 +133,8 @@ int main(int argc, char** argv) {
   {
     httplib::Client c("127.0.0.1", service.port());
     for (auto& s : state) {
-      const auto up = PostJson(c, "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=" + service.apiKey(), "{}");
+      const auto up =
+          PostJson(c, "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=" + service.apiKey(), "{}");
       s.uid = up["localId"];
       s.token = up["idToken"];
       const auto all = PostJson(c, "/veridane-local/us-central1/onGetAllV2",
@@ -155,13 +155,20 @@ int main(int argc, char** argv) {
         const nlohmann::json packet = {
             {"FOLLOWING", {{"INDEX", 101}, {"SCRIPT_INDEX", odd}, {"SELECT", {{std::to_string(odd), odd}}}}},
             {"ITEM", {{"2000", 30 - odd}}},
-            {"LOG", {{"TAG", odd == 1 ? "BuySelect" : "SDRewardedAd"}, {"KEY", 2000}, {"VALUE", odd == 1 ? -1 : 1},
-                     {"DT", odd}, {"REWARD", nullptr}}}};
+            {"LOG",
+             {{"TAG", odd == 1 ? "BuySelect" : "SDRewardedAd"},
+              {"KEY", 2000},
+              {"VALUE", odd == 1 ? -1 : 1},
+              {"DT", odd},
+              {"REWARD", nullptr}}}};
         const auto body =
-            nlohmann::json{{"data", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}}}}.dump();
-        requests[odd] = "POST /veridane-local/us-central1/onUpdateUserData HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                        "Content-Type: application/json\r\nAuthorization: Bearer " + s.token +
-                        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+            nlohmann::json{
+                {"data", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}}}}
+                .dump();
+        requests[odd] =
+            "POST /veridane-local/us-central1/onUpdateUserData HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: application/json\r\nAuthorization: Bearer " +
+            s.token + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
       }
       const int fd = Connect(port);
       std::string buffer;
@@ -206,9 +213,12 @@ int main(int argc, char** argv) {
   }
   std::sort(all.begin(), all.end());
   const auto pct = [&](double p) {
-    return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * static_cast<double>(all.size())))];
+    return all.empty()
+               ? 0.0
+               : all[std::min(all.size() - 1, static_cast<std::size_t>(p * static_cast<double>(all.size())))];
   };
-  std::printf("onUpdateUserData: %d clients, %.1f s, %zu calls, %d failed\n", clients, elapsed, all.size(), failures);
+  std::printf("onUpdateUserData: %d clients, %.1f s, %zu calls, %d failed\n", clients, elapsed, all.size(),
+              failures);
   std::printf("throughput %.0f calls/s  p50 %.2f ms  p99 %.2f ms  max %.2f ms  (sync %s)\n",
               static_cast<double>(all.size()) / elapsed, pct(0.50), pct(0.99), all.empty() ? 0.0 : all.back(),
               sync_full ? "full" : "normal");

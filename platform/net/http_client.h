@@ -34,7 +34,7 @@ struct HttpRequest {
 struct HttpResponse {
   bool transport_ok = false;  // false: no HTTP answer at all (see `error`)
   long status = 0;
-  std::string error;          // transport failure text, empty when an answer came
+  std::string error;                           // transport failure text, empty when an answer came
   std::map<std::string, std::string> headers;  // names lower-cased
   std::string body;
 };
@@ -61,7 +61,7 @@ class HttpClient {
   static std::string Escape(const std::string& text);
   static std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields);
 
- struct Transfer;  // one request while the worker owns it
+  struct Transfer;  // one request while the worker owns it
 
  private:
   void Run();

@@ -21,7 +21,8 @@ bool BackendConnection::Open(const BackendSettings& settings, std::string& error
     endpoints_.functions_url = base + "/" + settings.project + "/" + settings.region;
     endpoints_.identity_url = base + "/identitytoolkit.googleapis.com/v1";
     endpoints_.token_url = base + "/securetoken.googleapis.com/v1";
-    endpoints_.content_url = settings.content_url.empty() ? base + "/" : WithoutTrailingSlash(settings.content_url) + "/";
+    endpoints_.content_url =
+        settings.content_url.empty() ? base + "/" : WithoutTrailingSlash(settings.content_url) + "/";
     endpoints_.api_key = settings.api_key;
     endpoints_.test_account_key.clear();  // a deployment's test accounts are its own business
     return true;
@@ -37,7 +38,8 @@ bool BackendConnection::Open(const BackendSettings& settings, std::string& error
     return false;
   }
   endpoints_ = std::move(*started);
-  if (!settings.content_url.empty()) endpoints_.content_url = WithoutTrailingSlash(settings.content_url) + "/";
+  if (!settings.content_url.empty())
+    endpoints_.content_url = WithoutTrailingSlash(settings.content_url) + "/";
   LogInfo("embedded backend at {}", endpoints_.content_url);
   return true;
 }

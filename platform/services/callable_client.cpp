@@ -7,19 +7,32 @@ namespace {
 
 std::string StatusForHttp(long code) {
   switch (code) {
-    case 200: return "";
-    case 400: return "INVALID_ARGUMENT";
-    case 401: return "UNAUTHENTICATED";
-    case 403: return "PERMISSION_DENIED";
-    case 404: return "NOT_FOUND";
-    case 409: return "ABORTED";
-    case 429: return "RESOURCE_EXHAUSTED";
-    case 499: return "CANCELLED";
-    case 500: return "INTERNAL";
-    case 501: return "UNIMPLEMENTED";
-    case 503: return "UNAVAILABLE";
-    case 504: return "DEADLINE_EXCEEDED";
-    default: return "UNKNOWN";
+    case 200:
+      return "";
+    case 400:
+      return "INVALID_ARGUMENT";
+    case 401:
+      return "UNAUTHENTICATED";
+    case 403:
+      return "PERMISSION_DENIED";
+    case 404:
+      return "NOT_FOUND";
+    case 409:
+      return "ABORTED";
+    case 429:
+      return "RESOURCE_EXHAUSTED";
+    case 499:
+      return "CANCELLED";
+    case 500:
+      return "INTERNAL";
+    case 501:
+      return "UNIMPLEMENTED";
+    case 503:
+      return "UNAVAILABLE";
+    case 504:
+      return "DEADLINE_EXCEEDED";
+    default:
+      return "UNKNOWN";
   }
 }
 
@@ -52,7 +65,8 @@ CallableResult CallableClient::Interpret(const HttpResponse& response) {
     const std::string message = e->is_object() ? e->value("message", status) : status;
     return Failure(status, message);
   }
-  if (response.status != 200) return Failure(StatusForHttp(response.status), "HTTP " + std::to_string(response.status));
+  if (response.status != 200)
+    return Failure(StatusForHttp(response.status), "HTTP " + std::to_string(response.status));
   const auto result = body.find("result");
   if (result == body.end()) return Failure("INTERNAL", "the answer has no result");
   CallableResult ok;
@@ -72,13 +86,15 @@ void CallableClient::Call(const std::string& name, const std::optional<nlohmann:
     Send(shared_, name, body, std::nullopt, true, std::move(done));
     return;
   }
-  shared_->tokens(false, [self = shared_, name, body, done = std::move(done)](std::optional<std::string> token) mutable {
-    Send(self, name, body, std::move(token), false, std::move(done));
-  });
+  shared_->tokens(
+      false, [self = shared_, name, body, done = std::move(done)](std::optional<std::string> token) mutable {
+        Send(self, name, body, std::move(token), false, std::move(done));
+      });
 }
 
-void CallableClient::Send(std::shared_ptr<const Shared> self, const std::string& name, const std::string& body,
-                          std::optional<std::string> token, bool retried, std::function<void(CallableResult)> done) {
+void CallableClient::Send(std::shared_ptr<const Shared> self, const std::string& name,
+                          const std::string& body, std::optional<std::string> token, bool retried,
+                          std::function<void(CallableResult)> done) {
   HttpRequest request;
   request.method = "POST";
   request.url = self->url + "/" + name;
@@ -93,13 +109,14 @@ void CallableClient::Send(std::shared_ptr<const Shared> self, const std::string&
     auto result = Interpret(response);
     if (!result.ok && result.status == "UNAUTHENTICATED" && had_token && !retried && self->tokens) {
       // The token expired on the way or was revoked: once more with a fresh one.
-      self->tokens(true, [self, name, body, done = std::move(done)](std::optional<std::string> fresh) mutable {
-        if (!fresh) {
-          done(Failure("UNAUTHENTICATED", "signed out"));
-          return;
-        }
-        Send(self, name, body, std::move(fresh), true, std::move(done));
-      });
+      self->tokens(true,
+                   [self, name, body, done = std::move(done)](std::optional<std::string> fresh) mutable {
+                     if (!fresh) {
+                       done(Failure("UNAUTHENTICATED", "signed out"));
+                       return;
+                     }
+                     Send(self, name, body, std::move(fresh), true, std::move(done));
+                   });
       return;
     }
     done(std::move(result));

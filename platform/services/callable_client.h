@@ -15,9 +15,9 @@ namespace engine {
 
 struct CallableResult {
   bool ok = false;
-  std::string status;   // empty on success; else the protocol's status name ("INTERNAL", ...)
+  std::string status;  // empty on success; else the protocol's status name ("INTERNAL", ...)
   std::string message;
-  std::string text;     // the result as text: a text result as it is, any other value as JSON
+  std::string text;  // the result as text: a text result as it is, any other value as JSON
 };
 
 class CallableClient {

@@ -30,7 +30,8 @@ class EmbeddedBackend {
  public:
   virtual ~EmbeddedBackend() = default;
   // Starts serving; none with `error` set when it cannot.
-  virtual std::optional<BackendEndpoints> Start(const EmbeddedBackendOptions& options, std::string& error) = 0;
+  virtual std::optional<BackendEndpoints> Start(const EmbeddedBackendOptions& options,
+                                                std::string& error) = 0;
   virtual void Stop() = 0;
 };
 

@@ -15,7 +15,8 @@ constexpr const char* kRefreshKey = "IdentityRefreshToken";
 constexpr const char* kProviderKey = "IdentityProvider";
 
 std::int64_t SystemSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 IdentityOutcome FromResponse(const HttpResponse& r, nlohmann::json& body) {
@@ -53,12 +54,15 @@ struct IdentityClient::State : std::enable_shared_from_this<IdentityClient::Stat
     id_expires = claims && claims->contains("exp") && claims->at("exp").is_number_integer()
                      ? claims->at("exp").get<std::int64_t>()
                      : 0;
-    store->SetString(kUidKey, uid);
-    store->SetString(kProviderKey, provider);
-    store->SetString(kRefreshKey, refresh_token);
+    // Each write reaches the disk; a refresh usually changes nothing that is stored.
+    for (const auto& [key, value] :
+         {std::pair{kUidKey, &uid}, {kProviderKey, &provider}, {kRefreshKey, &refresh_token}}) {
+      if (store->GetString(key) != *value) store->SetString(key, *value);
+    }
     // The refresh token signs the player in: the file is for its owner alone.
     std::error_code ec;
-    std::filesystem::permissions(store->file(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+    std::filesystem::permissions(store->file(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, ec);
     if (ec) LogWarning("cannot narrow the permissions of {}: {}", store->file().string(), ec.message());
   }
@@ -85,13 +89,15 @@ struct IdentityClient::State : std::enable_shared_from_this<IdentityClient::Stat
 
   void FederatedSignIn(const std::string& provider_id, const std::string& field, const std::string& token,
                        const std::string& extra, bool link, Done done) {
-    std::string post_body = field + "=" + HttpClient::Escape(token) + "&providerId=" + HttpClient::Escape(provider_id);
+    std::string post_body =
+        field + "=" + HttpClient::Escape(token) + "&providerId=" + HttpClient::Escape(provider_id);
     if (!extra.empty()) post_body += "&" + extra;
     nlohmann::json body = {{"postBody", post_body},
                            {"requestUri", "http://localhost"},
                            {"returnSecureToken", true},
                            {"returnIdpCredential", true}};
-    auto send = [self = shared_from_this(), body, link, done = std::move(done)](std::optional<std::string> id) mutable {
+    auto send = [self = shared_from_this(), body, link,
+                 done = std::move(done)](std::optional<std::string> id) mutable {
       if (link) {
         if (!id) {
           done({false, "NOT_SIGNED_IN", "linking needs a signed-in account"});
@@ -104,8 +110,8 @@ struct IdentityClient::State : std::enable_shared_from_this<IdentityClient::Stat
                        nlohmann::json j;
                        auto outcome = FromResponse(r, j);
                        if (outcome.ok) {
-                         self->Keep(j.value("localId", ""), j.value("providerId", ""), j.value("refreshToken", ""),
-                                    j.value("idToken", ""));
+                         self->Keep(j.value("localId", ""), j.value("providerId", ""),
+                                    j.value("refreshToken", ""), j.value("idToken", ""));
                        } else {
                          LogWarning("provider sign-in failed: {}", outcome.error);
                        }
@@ -132,7 +138,8 @@ struct IdentityClient::State : std::enable_shared_from_this<IdentityClient::Stat
       nlohmann::json j;
       auto outcome = FromResponse(response, j);
       if (outcome.ok) {
-        self->Keep(j.value("user_id", self->uid), self->provider, j.value("refresh_token", ""), j.value("id_token", ""));
+        self->Keep(j.value("user_id", self->uid), self->provider, j.value("refresh_token", ""),
+                   j.value("id_token", ""));
       } else {
         LogWarning("token refresh failed: {}", outcome.error);
         // A refresh token the service no longer knows cannot sign in again.
@@ -166,12 +173,15 @@ struct IdentityClient::State : std::enable_shared_from_this<IdentityClient::Stat
   }
 };
 
-IdentityClient::IdentityClient(IdentityEndpoints endpoints, PreferenceStore* store, HttpClient* http, Clock clock)
+IdentityClient::IdentityClient(IdentityEndpoints endpoints, PreferenceStore* store, HttpClient* http,
+                               Clock clock)
     : state_(std::make_shared<State>()) {
   auto& s = *state_;
   s.endpoints = std::move(endpoints);
-  while (!s.endpoints.identity_url.empty() && s.endpoints.identity_url.back() == '/') s.endpoints.identity_url.pop_back();
-  while (!s.endpoints.token_url.empty() && s.endpoints.token_url.back() == '/') s.endpoints.token_url.pop_back();
+  while (!s.endpoints.identity_url.empty() && s.endpoints.identity_url.back() == '/')
+    s.endpoints.identity_url.pop_back();
+  while (!s.endpoints.token_url.empty() && s.endpoints.token_url.back() == '/')
+    s.endpoints.token_url.pop_back();
   s.store = store != nullptr ? store : &PreferenceStore::Shared();
   s.http = http != nullptr ? http : &HttpClient::Shared();
   s.clock = clock ? std::move(clock) : Clock(SystemSeconds);
@@ -217,19 +227,20 @@ void IdentityClient::LinkProvider(const std::string& provider, const std::string
 void IdentityClient::Refresh(Done done) { state_->RunRefresh(std::move(done)); }
 
 void IdentityClient::Reload(Done done) {
-  state_->GetIdToken(false, [self = state_, done = std::move(done)](std::optional<std::string> token) mutable {
-    if (!token) {
-      done({false, self->uid.empty() ? "NOT_SIGNED_IN" : "NETWORK", {}});
-      return;
-    }
-    self->PostJson(self->endpoints.identity_url + "/accounts:lookup", {{"idToken", *token}},
-                   [self, done = std::move(done)](HttpResponse r) {
-                     nlohmann::json j;
-                     auto outcome = FromResponse(r, j);
-                     if (!outcome.ok && outcome.error == "USER_NOT_FOUND") self->Clear();
-                     done(std::move(outcome));
-                   });
-  });
+  state_->GetIdToken(false,
+                     [self = state_, done = std::move(done)](std::optional<std::string> token) mutable {
+                       if (!token) {
+                         done({false, self->uid.empty() ? "NOT_SIGNED_IN" : "NETWORK", {}});
+                         return;
+                       }
+                       self->PostJson(self->endpoints.identity_url + "/accounts:lookup",
+                                      {{"idToken", *token}}, [self, done = std::move(done)](HttpResponse r) {
+                                        nlohmann::json j;
+                                        auto outcome = FromResponse(r, j);
+                                        if (!outcome.ok && outcome.error == "USER_NOT_FOUND") self->Clear();
+                                        done(std::move(outcome));
+                                      });
+                     });
 }
 
 void IdentityClient::GetIdToken(bool force, std::function<void(std::optional<std::string>)> done) {

@@ -27,7 +27,8 @@ struct IdentityEndpoints {
 
 struct IdentityOutcome {
   bool ok = false;
-  std::string error;    // the protocol's code ("FEDERATED_USER_ID_ALREADY_LINKED", ...); "NETWORK" for no answer
+  std::string
+      error;  // the protocol's code ("FEDERATED_USER_ID_ALREADY_LINKED", ...); "NETWORK" for no answer
   std::string message;  // the whole message as the service gave it
 };
 
@@ -38,8 +39,8 @@ class IdentityClient {
   static constexpr std::int64_t kRefreshMarginSeconds = 300;
 
   // `store` null: the shared preference store. A sign-in stored by an earlier run is restored.
-  explicit IdentityClient(IdentityEndpoints endpoints, PreferenceStore* store = nullptr, HttpClient* http = nullptr,
-                          Clock clock = {});
+  explicit IdentityClient(IdentityEndpoints endpoints, PreferenceStore* store = nullptr,
+                          HttpClient* http = nullptr, Clock clock = {});
 
   [[nodiscard]] bool signedIn() const;
   [[nodiscard]] std::string uid() const;
@@ -48,11 +49,11 @@ class IdentityClient {
   void SignUpAnonymously(Done done);
   // `token_field` is how the provider names its token in the sign-in ("id_token", "access_token",
   // "oauth_token"); `extra` adds further fields (a token secret).
-  void SignInWithProvider(const std::string& provider, const std::string& token_field, const std::string& token,
-                          Done done, const std::string& extra = {});
+  void SignInWithProvider(const std::string& provider, const std::string& token_field,
+                          const std::string& token, Done done, const std::string& extra = {});
   // The same provider sign-in, linked to the signed-in account, which keeps its user id.
-  void LinkProvider(const std::string& provider, const std::string& token_field, const std::string& token, Done done,
-                    const std::string& extra = {});
+  void LinkProvider(const std::string& provider, const std::string& token_field, const std::string& token,
+                    Done done, const std::string& extra = {});
   void Refresh(Done done);
   // Asks the service whether the stored account still holds (refreshing first when needed).
   void Reload(Done done);

@@ -14,9 +14,12 @@ TEST(ServerConfig, ListenAddressForms) {
     const char* host;
     int port;
   };
-  const Case cases[] = {{"127.0.0.1:8080", true, "127.0.0.1", 8080}, {"localhost:0", true, "localhost", 0},
-                        {"8080", false, "", 0},                      {":80", false, "", 0},
-                        {"h:99999", false, "", 0},                   {"h:80x", false, "", 0}};
+  const Case cases[] = {{"127.0.0.1:8080", true, "127.0.0.1", 8080},
+                        {"localhost:0", true, "localhost", 0},
+                        {"8080", false, "", 0},
+                        {":80", false, "", 0},
+                        {"h:99999", false, "", 0},
+                        {"h:80x", false, "", 0}};
   for (const auto& c : cases) {
     std::string host;
     int port = -1;

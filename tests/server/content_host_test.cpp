@@ -61,8 +61,9 @@ TEST_F(ContentHostTest, ServesFilesWholeAndByRange) {
 
 TEST_F(ContentHostTest, NothingOutsideTheContentFolderIsReachable) {
   std::filesystem::create_symlink(dir() / "secret.txt", dir() / "content" / "AOS" / "3" / "link");
-  for (const std::string target : {"/AOS/../secret.txt", "/AOS/3/../../../secret.txt", "/AOS/%2e%2e/%2e%2e/secret.txt",
-                                   "/AOS/3/link", "/AOS/3/..%2f..%2f..%2fsecret.txt"}) {
+  for (const std::string target :
+       {"/AOS/../secret.txt", "/AOS/3/../../../secret.txt", "/AOS/%2e%2e/%2e%2e/secret.txt", "/AOS/3/link",
+        "/AOS/3/..%2f..%2f..%2fsecret.txt"}) {
     const int status = RawStatus(service().port(), target);
     EXPECT_TRUE(status == 403 || status == 400 || status == 404) << target << " gave " << status;
     EXPECT_NE(status, 200) << target;

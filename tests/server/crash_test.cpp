@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "server/sqlite_store.h"
-
 #include "tests/server/server_fixture.h"
 
 extern char** environ;
@@ -37,14 +36,16 @@ struct Program {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string db_arg = db.string();
     const char* argv[] = {VT_SERVER_PROGRAM, "--listen", "127.0.0.1:0", "--db", db_arg.c_str(), nullptr};
-    if (posix_spawn(&p.pid, VT_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ) != 0) p.pid = -1;
+    if (posix_spawn(&p.pid, VT_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+      p.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     FILE* in = fdopen(out[0], "r");
     char line[512] = {};
     if (in != nullptr && fgets(line, sizeof line, in) != nullptr) {
       char key[256] = {};
-      if (std::sscanf(line, "listening http://127.0.0.1:%d api_key %255s", &p.port, key) == 2) p.api_key = key;
+      if (std::sscanf(line, "listening http://127.0.0.1:%d api_key %255s", &p.port, key) == 2)
+        p.api_key = key;
     }
     if (in != nullptr) fclose(in);
     return p;
@@ -75,7 +76,8 @@ TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   ASSERT_GT(program.port, 0);
   httplib::Client c("127.0.0.1", program.port);
   c.set_tcp_nodelay(true);
-  const auto signup = Post(c, "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=" + program.api_key, nlohmann::json::object());
+  const auto signup = Post(c, "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=" + program.api_key,
+                           nlohmann::json::object());
   ASSERT_TRUE(signup);
   const std::string uid = (*signup)["localId"], token = (*signup)["idToken"];
   const auto all = Post(c, "/veridane-local/us-central1/onGetAllV2", {{"data", {{"UUID", uid}}}}, token);
@@ -90,8 +92,9 @@ TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   });
   const auto send = [&](httplib::Client& client, int i) {
     // A log entry per update, so each acknowledged one can be found again.
-    nlohmann::json packet = {{"NICK", std::to_string(i)},
-                             {"LOG", {{"TAG", "Promotion"}, {"KEY", nullptr}, {"VALUE", nullptr}, {"DT", i}}}};
+    nlohmann::json packet = {
+        {"NICK", std::to_string(i)},
+        {"LOG", {{"TAG", "Promotion"}, {"KEY", nullptr}, {"VALUE", nullptr}, {"DT", i}}}};
     const nlohmann::json data = {{"UUID", uid}, {"DT", std::to_string(dt)}, {"PACKET", packet.dump()}};
     const auto r = Post(client, "/veridane-local/us-central1/onUpdateUserData", {{"data", data}}, token);
     return r && r->contains("result");

@@ -84,17 +84,21 @@ TEST_F(FunctionsTest, AFlaggedAccountGetsTheAbuseCode) {
   });
   EXPECT_EQ(Update(s, Packet(R"({"NICK":"x"})")).answer()["ERROR"], kErrorAbuse);
   EXPECT_EQ(GetAll(s)["ERROR"], kErrorAbuse);
-  const auto active = Call("onUpdateActiveDT", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", "5"}},
-                           s.id_token);
+  const auto active =
+      Call("onUpdateActiveDT", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", "5"}}, s.id_token);
   EXPECT_EQ(active.answer()["ERROR"], kErrorAbuse);
 }
 
 TEST_F(FunctionsTest, PacketRoundTripThroughTheStoredUserData) {
   auto s = SignUp();
   GetAll(s);
-  ASSERT_EQ(Update(s, Packet(R"({"FOLLOWING":{"INDEX":101,"SELECT":{"7":1}},"MAIL":{"11":{"TITLE":"a"},"12":{"TITLE":"b"}}})"))
-                .status,
-            200);
+  ASSERT_EQ(
+      Update(
+          s,
+          Packet(
+              R"({"FOLLOWING":{"INDEX":101,"SELECT":{"7":1}},"MAIL":{"11":{"TITLE":"a"},"12":{"TITLE":"b"}}})"))
+          .status,
+      200);
   const auto reply = Update(s, Packet(R"({
     "FOLLOWING": {"SCRIPT_INDEX": 4, "SELECT": {"8": 2}},
     "MAIL": {"11": null},
@@ -181,7 +185,8 @@ TEST_F(FunctionsTest, ConcurrentUpdatesOfOneAccountAllLand) {
       for (int i = 0; i < kEach; ++i) {
         Json packet = Json::object();
         packet["EVIDENCE"][std::to_string(t * 100 + i)] = i;
-        const nlohmann::json data = {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}};
+        const nlohmann::json data = {
+            {"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}};
         auto res = c.Post("/veridane-local/us-central1/onUpdateUserData",
                           {{"Authorization", "Bearer " + s.id_token}}, nlohmann::json{{"data", data}}.dump(),
                           "application/json");
@@ -197,8 +202,8 @@ TEST_F(FunctionsTest, ConcurrentUpdatesOfOneAccountAllLand) {
 TEST_F(FunctionsTest, ActiveTimeIsRecorded) {
   auto s = SignUp();
   GetAll(s);
-  const auto reply = Call("onUpdateActiveDT", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", "123456"}},
-                          s.id_token);
+  const auto reply = Call("onUpdateActiveDT",
+                          {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", "123456"}}, s.id_token);
   ASSERT_EQ(reply.status, 200);
   EXPECT_EQ(GetAll(s)["ACTIVE_DT"], 123456);
 }
@@ -210,11 +215,13 @@ TEST_F(FunctionsTest, DeeplyNestedInputIsRefusedNotRecursedInto) {
   for (int i = 0; i < 20000; ++i) deep += R"({"a":)";
   deep += "1";
   for (int i = 0; i < 20000; ++i) deep += "}";
-  EXPECT_EQ(Call("onUpdateUserData", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", "{\"NICK\":" + deep + "}"}},
-                 s.id_token)
-                .answer()["ERROR"],
-            kErrorMalformedPacket);
-  auto res = http().Post("/veridane-local/us-central1/onGetAllV2", R"({"data":)" + deep + "}", "application/json");
+  EXPECT_EQ(
+      Call("onUpdateUserData",
+           {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", "{\"NICK\":" + deep + "}"}}, s.id_token)
+          .answer()["ERROR"],
+      kErrorMalformedPacket);
+  auto res =
+      http().Post("/veridane-local/us-central1/onGetAllV2", R"({"data":)" + deep + "}", "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 400);
   // Strings may hold brackets freely.

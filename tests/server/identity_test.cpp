@@ -26,7 +26,8 @@ TEST_F(IdentityTest, AnonymousSignUpIssuesAStandardIdToken) {
 
 TEST_F(IdentityTest, RequestsWithoutTheApiKeyAreRefused) {
   for (const std::string key : {"", "?key=wrong"}) {
-    auto res = http().Post("/identitytoolkit.googleapis.com/v1/accounts:signUp" + key, "{}", "application/json");
+    auto res =
+        http().Post("/identitytoolkit.googleapis.com/v1/accounts:signUp" + key, "{}", "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400);
     const auto j = nlohmann::json::parse(res->body);
@@ -76,7 +77,8 @@ TEST_F(IdentityTest, ProviderSignInFindsTheSameAccountAgainAndLinkingKeepsTheUse
   const auto linked = SignInWithProvider("facebook.com", "bob", guest.id_token);
   EXPECT_EQ(linked["localId"], guest.uid);
   EXPECT_EQ(SignInWithProvider("facebook.com", "bob")["localId"], guest.uid);
-  const auto lookup = Identity("/identitytoolkit.googleapis.com/v1/accounts:lookup", {{"idToken", guest.id_token}});
+  const auto lookup =
+      Identity("/identitytoolkit.googleapis.com/v1/accounts:lookup", {{"idToken", guest.id_token}});
   ASSERT_EQ(lookup["users"].size(), 1U);
   EXPECT_EQ(lookup["users"][0]["providerUserInfo"][0]["providerId"], "facebook.com");
 
@@ -96,7 +98,8 @@ TEST_F(IdentityTest, ProviderTokensMustBeGenuine) {
   EXPECT_EQ(j["error"]["message"].get<std::string>().rfind("INVALID_IDP_RESPONSE : ", 0), 0U);
 
   // A token for one provider does not sign in at another.
-  const auto google = engine::MintTestAccountToken(service().testProviderKey(), "google.com", "a", "A", now() / 1000);
+  const auto google =
+      engine::MintTestAccountToken(service().testProviderKey(), "google.com", "a", "A", now() / 1000);
   j = Identity("/identitytoolkit.googleapis.com/v1/accounts:signInWithIdp",
                {{"postBody", "id_token=" + google + "&providerId=apple.com"}}, &status);
   EXPECT_EQ(status, 400);

@@ -21,15 +21,19 @@ struct Case {
 
 TEST(PacketChecks, CountChangesMustBeWhatTheLogSays) {
   const Case cases[] = {
-      {"a spend with its entry", R"({"ITEM":{"1000":7},"LOG":{"TAG":"BuySideStory","KEY":1000,"VALUE":-3}})", 0},
-      {"a reward with its entry", R"({"ITEM":{"2000":60},"LOG":{"TAG":"SDRewardedAd","KEY":2000,"VALUE":10}})", 0},
+      {"a spend with its entry", R"({"ITEM":{"1000":7},"LOG":{"TAG":"BuySideStory","KEY":1000,"VALUE":-3}})",
+       0},
+      {"a reward with its entry",
+       R"({"ITEM":{"2000":60},"LOG":{"TAG":"SDRewardedAd","KEY":2000,"VALUE":10}})", 0},
       {"hearts spent, written as a positive amount",
        R"({"ITEM":{"1001":1},"LOG":{"TAG":"SpendHeart","KEY":1001,"VALUE":2}})", 0},
       {"an exchange of clovers for a heart",
        R"({"ITEM":{"2000":40,"1001":4},"LOG":{"TAG":"ExchangeItem","KEY":null,"VALUE":null,
-           "REWARD":[{"INDEX":2000,"QTY":-10},{"INDEX":1001,"QTY":1}]}})", 0},
+           "REWARD":[{"INDEX":2000,"QTY":-10},{"INDEX":1001,"QTY":1}]}})",
+       0},
       {"mail rewards, a character among them",
-       R"({"ITEM":{"2000":55},"CHARACTER":{"14":1},"LOG":{"TAG":"ObtainMail","REWARD":[{"INDEX":2000,"QTY":5},{"INDEX":14,"QTY":1}]}})", 0},
+       R"({"ITEM":{"2000":55},"CHARACTER":{"14":1},"LOG":{"TAG":"ObtainMail","REWARD":[{"INDEX":2000,"QTY":5},{"INDEX":14,"QTY":1}]}})",
+       0},
       {"a bought choice recorded as an owned item",
        R"({"ITEM":{"30101":1,"2000":45},"LOG":{"TAG":"BuySelect","KEY":2000,"VALUE":-5}})", 0},
       {"the image-choice tutorial reward, once", R"({"IMAGE_SELECT_TUTORIAL":1,"ITEM":{"2000":70}})", 0},
@@ -41,11 +45,13 @@ TEST(PacketChecks, CountChangesMustBeWhatTheLogSays) {
        kErrorUnaccounted},
       {"an item the entry does not name",
        R"({"ITEM":{"1000":20,"2000":55},"LOG":{"TAG":"Offerwall","KEY":2000,"VALUE":5}})", kErrorUnaccounted},
-      {"a spending tag raising a count", R"({"ITEM":{"2000":60},"LOG":{"TAG":"BuyClothes","KEY":2000,"VALUE":10}})",
-       kErrorGainNotAllowed},
+      {"a spending tag raising a count",
+       R"({"ITEM":{"2000":60},"LOG":{"TAG":"BuyClothes","KEY":2000,"VALUE":10}})", kErrorGainNotAllowed},
       {"a bought choice may not mint currency",
-       R"({"ITEM":{"1000":11,"2000":45},"LOG":{"TAG":"BuySelect","KEY":2000,"VALUE":-5}})", kErrorUnaccounted},
-      {"an unknown tag", R"({"ITEM":{"2000":60},"LOG":{"TAG":"Gift","KEY":2000,"VALUE":10}})", kErrorMalformedPacket},
+       R"({"ITEM":{"1000":11,"2000":45},"LOG":{"TAG":"BuySelect","KEY":2000,"VALUE":-5}})",
+       kErrorUnaccounted},
+      {"an unknown tag", R"({"ITEM":{"2000":60},"LOG":{"TAG":"Gift","KEY":2000,"VALUE":10}})",
+       kErrorMalformedPacket},
       {"a count that is not a whole number", R"({"ITEM":{"2000":"lots"}})", kErrorMalformedPacket},
       {"a fractional count", R"({"ITEM":{"2000":1.5}})", kErrorMalformedPacket},
       {"intimacy below 0", R"({"INTIMACY":{"12":-4,"DT":"5"}})", kErrorNegativeCount},
@@ -75,7 +81,8 @@ TEST(PacketPatch, NullDeletesObjectsMergeOtherValuesAreSet) {
     "ROUND": {"SELECT": null, "CUT_SCENE": {"9": 1}}, "NICK": "b", "MAIL": {"1": null, "2": {"T": 2}},
     "FOLLOWING": null, "HEART": {"AD_QTY": 1}})"));
   ASSERT_EQ(result.error, 0);
-  EXPECT_EQ(data, Json::parse(R"({"ROUND":{"MAIN_INDEX":3,"CUT_SCENE":{"9":1}},"NICK":"b","MAIL":{"2":{"T":2}},
+  EXPECT_EQ(data,
+            Json::parse(R"({"ROUND":{"MAIN_INDEX":3,"CUT_SCENE":{"9":1}},"NICK":"b","MAIL":{"2":{"T":2}},
                                   "HEART":{"AD_QTY":1}})"));
   EXPECT_EQ(result.answer["FOLLOWING"], nullptr);
   EXPECT_EQ(result.answer["ROUND"], data["ROUND"]);

@@ -58,7 +58,8 @@ nlohmann::json ServerTest::Identity(const std::string& path, const nlohmann::jso
 }
 
 Session ServerTest::SignUp() {
-  const auto j = Identity("/identitytoolkit.googleapis.com/v1/accounts:signUp", {{"returnSecureToken", true}});
+  const auto j =
+      Identity("/identitytoolkit.googleapis.com/v1/accounts:signUp", {{"returnSecureToken", true}});
   return {j.value("localId", ""), j.value("idToken", ""), j.value("refreshToken", ""), 0};
 }
 
@@ -76,8 +77,8 @@ nlohmann::json ServerTest::SignInWithProvider(const std::string& provider, const
 CallReply ServerTest::Call(const std::string& name, const nlohmann::json& data, const std::string& id_token) {
   httplib::Headers headers;
   if (!id_token.empty()) headers.emplace("Authorization", "Bearer " + id_token);
-  auto res = client_->Post("/veridane-local/us-central1/" + name, headers, nlohmann::json{{"data", data}}.dump(),
-                           "application/json");
+  auto res = client_->Post("/veridane-local/us-central1/" + name, headers,
+                           nlohmann::json{{"data", data}}.dump(), "application/json");
   if (!res) {
     ADD_FAILURE() << "no answer from " << name;
     return {};
@@ -86,7 +87,8 @@ CallReply ServerTest::Call(const std::string& name, const nlohmann::json& data, 
 }
 
 Json ServerTest::GetAll(Session& s) {
-  const auto reply = Call("onGetAllV2", {{"UUID", s.uid}, {"COUNTRY", "English"}, {"LOCAL_DT", "0"}}, s.id_token);
+  const auto reply =
+      Call("onGetAllV2", {{"UUID", s.uid}, {"COUNTRY", "English"}, {"LOCAL_DT", "0"}}, s.id_token);
   const auto answer = reply.answer();
   if (answer.is_object() && answer.contains("DT")) s.dt = answer["DT"].get<std::int64_t>();
   return answer;

@@ -41,7 +41,9 @@ class HttpClientTest : public testing::EngineTest {
     thread_.join();
     EngineTest::TearDown();
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
 
   // Frames until `done` holds or five seconds of real time pass.
   template <class F>
@@ -151,11 +153,13 @@ TEST_F(HttpClientTest, ACancelledRequestNeverCompletes) {
 TEST_F(HttpClientTest, CertificatesAreVerified) {
   const auto key = tempDir() / "key.pem";
   const auto cert = tempDir() / "cert.pem";
-  const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " +
-                              key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+  const std::string command =
+      "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + key.string() +
+      " -out " + cert.string() + " >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) GTEST_SKIP() << "no openssl command to make a certificate";
   httplib::SSLServer tls(cert.c_str(), key.c_str());
-  tls.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+  tls.Get("/",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
   const int port = tls.bind_to_any_port("127.0.0.1");
   std::thread t([&] { tls.listen_after_bind(); });
   while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

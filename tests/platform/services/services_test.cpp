@@ -34,9 +34,10 @@ TEST(CallableAnswers, ReadByTheProtocolsRules) {
       {"a text result", 200, R"({"result":"{\"A\":1}"})", true, "", R"({"A":1})"},
       {"a structured result", 200, R"({"result":{"A":1}})", true, "", R"({"A":1})"},
       {"a null result", 200, R"({"result":null})", true, "", ""},
-      {"an error object with HTTP 200", 200, R"({"error":{"status":"ABORTED","message":"m"},"result":"x"})", false,
-       "ABORTED", ""},
-      {"an error with its HTTP status only", 403, R"({"error":{"message":"no"}})", false, "PERMISSION_DENIED", ""},
+      {"an error object with HTTP 200", 200, R"({"error":{"status":"ABORTED","message":"m"},"result":"x"})",
+       false, "ABORTED", ""},
+      {"an error with its HTTP status only", 403, R"({"error":{"message":"no"}})", false, "PERMISSION_DENIED",
+       ""},
       {"a body that is not JSON", 200, "<html>", false, "INTERNAL", ""},
       {"no result", 200, R"({"other":1})", false, "INTERNAL", ""},
       {"a failed HTTP status", 503, "{}", false, "UNAVAILABLE", ""},
@@ -77,7 +78,8 @@ class ServicesTest : public testing::EngineTest {
   }
 
   std::unique_ptr<IdentityClient> NewIdentity() {
-    return std::make_unique<IdentityClient>(endpoints_, prefs_.get(), nullptr, [this] { return client_now_s_.load(); });
+    return std::make_unique<IdentityClient>(endpoints_, prefs_.get(), nullptr,
+                                            [this] { return client_now_s_.load(); });
   }
 
   template <class F>
@@ -100,7 +102,8 @@ class ServicesTest : public testing::EngineTest {
   CallableResult CallGetAll(IdentityClient& id) {
     CallableClient functions(service_->functionsUrl(), id.tokenSource());
     std::optional<CallableResult> got;
-    functions.Call("onGetAllV2", nlohmann::json{{"UUID", id.uid()}, {"COUNTRY", "English"}, {"LOCAL_DT", "0"}},
+    functions.Call("onGetAllV2",
+                   nlohmann::json{{"UUID", id.uid()}, {"COUNTRY", "English"}, {"LOCAL_DT", "0"}},
                    [&](CallableResult r) { got = std::move(r); });
     EXPECT_TRUE(FramesUntil([&] { return got.has_value(); }));
     return got.value_or(CallableResult{});
@@ -189,18 +192,22 @@ TEST_F(ServicesTest, ARestartedClientSignsInWithTheStoredAccount) {
 
 TEST_F(ServicesTest, ProviderSignInAndLinkingKeepTheUserId) {
   const auto token = [&](const char* provider, const char* account) {
-    return MintTestAccountToken(service_->testProviderKey(), provider, account, "Tester", server_now_ms_ / 1000);
+    return MintTestAccountToken(service_->testProviderKey(), provider, account, "Tester",
+                                server_now_ms_ / 1000);
   };
   auto id = NewIdentity();
   ASSERT_TRUE(Wait([&](auto done) { id->SignUpAnonymously(done); }).ok);
   const auto guest = id->uid();
-  ASSERT_TRUE(Wait([&](auto done) { id->LinkProvider("google.com", "id_token", token("google.com", "g1"), done); }).ok);
+  ASSERT_TRUE(Wait([&](auto done) {
+                id->LinkProvider("google.com", "id_token", token("google.com", "g1"), done);
+              }).ok);
   EXPECT_EQ(id->uid(), guest);
 
   auto other = NewIdentity();
   other->SignOut();
-  ASSERT_TRUE(
-      Wait([&](auto done) { other->SignInWithProvider("google.com", "id_token", token("google.com", "g1"), done); }).ok);
+  ASSERT_TRUE(Wait([&](auto done) {
+                other->SignInWithProvider("google.com", "id_token", token("google.com", "g1"), done);
+              }).ok);
   EXPECT_EQ(other->uid(), guest);
 
   auto fresh = NewIdentity();
@@ -209,7 +216,8 @@ TEST_F(ServicesTest, ProviderSignInAndLinkingKeepTheUserId) {
                 fresh->SignInWithProvider("facebook.com", "access_token", token("facebook.com", "f9"), done);
               }).ok);
   EXPECT_NE(fresh->uid(), guest);
-  const auto taken = Wait([&](auto done) { fresh->LinkProvider("google.com", "id_token", token("google.com", "g1"), done); });
+  const auto taken = Wait(
+      [&](auto done) { fresh->LinkProvider("google.com", "id_token", token("google.com", "g1"), done); });
   EXPECT_FALSE(taken.ok);
   EXPECT_EQ(taken.error, "FEDERATED_USER_ID_ALREADY_LINKED");
 }
@@ -245,7 +253,8 @@ TEST_F(ServicesTest, ABackendAddressIsUsedAsGivenElseTheEmbeddedOneStarts) {
   ASSERT_TRUE(remote.Open(given, error));
   EXPECT_FALSE(remote.embedded());
   EXPECT_EQ(remote.endpoints().functions_url, "https://backend.example:8443/veridane-local/us-central1");
-  EXPECT_EQ(remote.endpoints().identity_url, "https://backend.example:8443/identitytoolkit.googleapis.com/v1");
+  EXPECT_EQ(remote.endpoints().identity_url,
+            "https://backend.example:8443/identitytoolkit.googleapis.com/v1");
   EXPECT_EQ(remote.endpoints().content_url, "https://backend.example:8443/");
   EXPECT_EQ(remote.endpoints().api_key, "K1");
 
