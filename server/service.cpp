@@ -58,15 +58,20 @@ std::string SettingOrNew(Store& store, const char* name, std::size_t bytes) {
 
 }  // namespace
 
-Service::Service(ServerConfig config, Clock clock, std::unique_ptr<Store> store)
-    : config_(std::move(config)), clock_(std::move(clock)), store_(std::move(store)) {
+Service::Service(ServerConfig config, Clock clock, std::unique_ptr<Store> store,
+                 std::unique_ptr<ProviderVerifier> providers)
+    : config_(std::move(config)),
+      clock_(std::move(clock)),
+      store_(std::move(store)),
+      providers_(std::move(providers)) {
   if (!store_) {
     store_ = std::make_unique<SqliteStore>(
         config_.db, config_.sync_full ? SqliteStore::Sync::kFull : SqliteStore::Sync::kNormal);
   }
   LoadKeys();
   tokens_ = std::make_unique<Tokens>(config_.signing_key, config_.project, clock_);
-  if (config_.test_providers) providers_ = MakeTestAccountVerifier(config_.test_provider_key, clock_);
+  if (!providers_ && config_.test_providers)
+    providers_ = MakeTestAccountVerifier(config_.test_provider_key, clock_);
   identity_ = std::make_unique<IdentityService>(*store_, *tokens_, providers_.get());
   functions_ = std::make_unique<Functions>(*store_, config_, clock_);
   http_ = std::make_unique<httplib::Server>();

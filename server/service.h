@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "server/config.h"
+#include "server/providers.h"
 #include "server/store.h"
 
 namespace httplib {
@@ -18,14 +19,15 @@ namespace backend {
 
 class Functions;
 class IdentityService;
-class ProviderVerifier;
 class Tokens;
 
 class Service {
  public:
   // Opens the store of `config.db` (unless `store` is given) and loads or makes the keys.
-  // Throws std::runtime_error when the data cannot be opened.
-  explicit Service(ServerConfig config, Clock clock = SystemNowMs, std::unique_ptr<Store> store = nullptr);
+  // `providers` checks federated sign-ins; without one, the test accounts when the settings allow
+  // them, else no provider sign-in. Throws std::runtime_error when the data cannot be opened.
+  explicit Service(ServerConfig config, Clock clock = SystemNowMs, std::unique_ptr<Store> store = nullptr,
+                   std::unique_ptr<ProviderVerifier> providers = nullptr);
   ~Service();
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;

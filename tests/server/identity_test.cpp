@@ -109,6 +109,15 @@ TEST_F(IdentityTest, ProviderTokensMustBeGenuine) {
   EXPECT_EQ(j["error"]["message"].get<std::string>().rfind("INVALID_PROVIDER_ID", 0), 0U);
 }
 
+TEST_F(IdentityTest, WithoutTestAccountsOnlyAConfiguredVerifierSignsIn) {
+  config_.test_providers = false;
+  StartService();
+  int status = 0;
+  const auto j = SignInWithProvider("google.com", "alice", {}, &status);
+  EXPECT_EQ(status, 400);
+  EXPECT_EQ(j["error"]["message"].get<std::string>().rfind("OPERATION_NOT_ALLOWED", 0), 0U);
+}
+
 TEST_F(IdentityTest, KeysSurviveARestart) {
   const auto s = SignUp();
   const auto api_key = service().apiKey();
