@@ -1,8 +1,6 @@
 // Writes the game's built-in sounds from simple synthesis, so the build needs no recorded audio:
-//   vt_synth_sounds <resources folder>
+//   veridane-synth-sounds <resources folder>
 // Effects are short mono 16-bit WAV files; the title music is a mono OGG Vorbis loop.
-
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/pack/audio_encode.h"
+
 namespace {
 
-constexpr int kRate = 22050;
-using Samples = std::vector<float>;
+constexpr int kRate = pack::kSampleRate;
+using pack::Samples;
 
 struct Note {
   double start, length, freq, gain;
@@ -44,88 +44,10 @@ Samples Tones(const std::vector<Note>& notes, double decay) {
   return s;
 }
 
-void WriteLe(std::ofstream& f, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-std::int16_t ToPcm(float v) {
-  return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0F, 1.0F) * 32000.0F));
-}
-
-bool WriteWav(const std::filesystem::path& path, const Samples& s) {
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  if (bytes.empty()) return false;
   std::ofstream f(path, std::ios::binary);
-  const auto data = static_cast<std::uint32_t>(s.size() * 2);
-  f.write("RIFF", 4);
-  WriteLe(f, 36 + data, 4);
-  f.write("WAVEfmt ", 8);
-  WriteLe(f, 16, 4);
-  WriteLe(f, 1, 2);  // PCM
-  WriteLe(f, 1, 2);  // mono
-  WriteLe(f, kRate, 4);
-  WriteLe(f, kRate * 2, 4);
-  WriteLe(f, 2, 2);
-  WriteLe(f, 16, 2);
-  f.write("data", 4);
-  WriteLe(f, data, 4);
-  for (float v : s) WriteLe(f, static_cast<std::uint16_t>(ToPcm(v)), 2);
-  return static_cast<bool>(f);
-}
-
-bool WriteOgg(const std::filesystem::path& path, const Samples& s) {
-  std::ofstream f(path, std::ios::binary);
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.1F) != 0) return false;
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 23);
-  ogg_packet header, comments, codes;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codes);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comments);
-  ogg_stream_packetin(&os, &codes);
-  ogg_page page;
-  auto put = [&](const ogg_page& p) {
-    f.write(reinterpret_cast<const char*>(p.header), p.header_len);
-    f.write(reinterpret_cast<const char*>(p.body), p.body_len);
-  };
-  while (ogg_stream_flush(&os, &page) != 0) put(page);
-
-  std::size_t at = 0;
-  bool eos = false;
-  while (!eos) {
-    const std::size_t n = std::min<std::size_t>(1024, s.size() - at);
-    if (n == 0) {
-      vorbis_analysis_wrote(&vd, 0);
-    } else {
-      float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-      for (std::size_t i = 0; i < n; ++i) buffer[0][i] = s[at + i];
-      vorbis_analysis_wrote(&vd, static_cast<int>(n));
-      at += n;
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&vd, &packet) != 0) {
-        ogg_stream_packetin(&os, &packet);
-        while (!eos && ogg_stream_pageout(&os, &page) != 0) {
-          put(page);
-          if (ogg_page_eos(&page) != 0) eos = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(f);
 }
 
@@ -170,8 +92,8 @@ int main(int argc, char** argv) {
       {"ToastString", Tones({{0, 0.2, Hz(24), 0.3}}, 22)},
   };
   bool ok = true;
-  for (const Effect& e : list) ok = WriteWav(effects / (std::string(e.name) + ".wav"), e.samples) && ok;
-  ok = WriteOgg(music / "VeridaneTitle.ogg", TitleMusic()) && ok;
+  for (const Effect& e : list) ok = WriteFile(effects / (std::string(e.name) + ".wav"), pack::EncodeWav(e.samples)) && ok;
+  ok = WriteFile(music / "VeridaneTitle.ogg", pack::EncodeOggVorbis(TitleMusic())) && ok;
   if (!ok) std::fprintf(stderr, "could not write every sound\n");
   return ok ? 0 : 1;
 }
