@@ -6,6 +6,7 @@
 // or out of range for its field leaves that field as it was and is noted in the report, so one bad
 // value in a server answer never costs the rest of the record.
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -51,6 +52,15 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class I>
 bool FillInteger(I& out, const Json& in, const std::string& path, FillReport* report) {
+  if (in.is_string()) {
+    // Times travel as decimal text; a whole number written as text fills an integer.
+    const auto& s = in.get_ref<const std::string&>();
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return FillInteger(out, Json(v), path, report);
+    Note(report, path, "expected integer", in);
+    return false;
+  }
   if (in.is_number_unsigned()) {
     const auto v = in.get<std::uint64_t>();
     if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {

@@ -1,0 +1,175 @@
+// The call-and-wait task, the update request with its merge, and the client's clock.
+
+#include <cmath>
+
+#include "client/core/game_manager.h"
+#include "client/core/preference_manager.h"
+#include "client/core/ui_network_progress.h"
+#include "client/data/constants.h"
+#include "client/data/data_manager.h"
+#include "client/net/backend_connection.h"
+#include "client/net/network_manager.h"
+#include "platform/log/log.h"
+
+namespace Vantor {
+
+std::shared_ptr<engine::CallableClient> NetworkManager::FunctionsInstance() {
+  if (!m_FirebaseFunctions) m_FirebaseFunctions = BackendConnection::Instance().CreateFunctions();
+  return m_FirebaseFunctions;
+}
+
+void NetworkManager::DisposeObject() {
+  m_FirebaseFunctions.reset();
+  SingletonGameObject<NetworkManager>::DisposeObject();
+}
+
+namespace {
+
+// What one call's completion leaves for the polling task.
+struct CallRun {
+  bool finished = false;
+  bool isError = false;
+  std::string result;
+};
+
+}  // namespace
+
+engine::Task NetworkManager::RequestFunction(std::string functionName, std::optional<nlohmann::json> envelope,
+                                             ResultCallback callback) {
+  GameManager::Instance().Show<UINetworkProgress>();
+  auto run = std::make_shared<CallRun>();
+  if (auto functions = FunctionsInstance()) {
+    functions->Call(functionName, envelope, [run, functionName](engine::CallableResult r) {
+      if (!r.ok) {
+        engine::LogWarning("{} failed: {} {}", functionName, r.status, r.message);
+        run->isError = true;
+      } else if (r.text.empty()) {
+        // Nothing to merge and nothing to show: the caller treats it as a failed call.
+        engine::LogWarning("{} completed with no result", functionName);
+        run->isError = true;
+      } else {
+        run->result = std::move(r.text);
+      }
+      run->finished = true;
+    });
+  } else {
+    engine::LogError("{}: no backend is configured", functionName);
+    run->isError = true;
+    run->finished = true;
+  }
+  std::function<bool()> done = [run] { return run->finished; };
+  co_await engine::Until(done);
+  GameManager::Instance().Hide<UINetworkProgress>();
+  if (callback) callback(run->result, run->isError);
+}
+
+void NetworkManager::StartRequest(std::string functionName, std::optional<nlohmann::json> envelope,
+                                  ResultCallback callback) {
+  StartTask(RequestFunction(std::move(functionName), std::move(envelope), std::move(callback)));
+}
+
+std::int64_t NetworkManager::GetCurrentUTCTime() const {
+  const std::int64_t server = DataManager::Instance().ServerData().DT;
+  const double tick = GameManager::HasInstance() ? GameManager::Instance().GetTick() : 0.0;
+  return server + static_cast<std::int64_t>(std::llround(tick * 1000.0));
+}
+
+int NetworkManager::GetItemQty(int itemCode) { return DataManager::Instance().GetItemCount(itemCode); }
+
+namespace {
+
+// The answer holds the stored value of each key the PACKET touched, so a member the PACKET deleted
+// is simply missing, which the additive merge would read as "unchanged". Marks each such member
+// null again, as the PACKET sent it, so the merge deletes it too.
+void RestoreDeletions(NetworkManager::Json& answer, const NetworkManager::Json& packet) {
+  for (const auto& [key, value] : packet.items()) {
+    if (!value.is_object()) continue;
+    const auto it = answer.find(key);
+    if (it == answer.end() || !it->is_object()) continue;
+    for (const auto& [member, sent] : value.items()) {
+      if (sent.is_null() && !it->contains(member)) (*it)[member] = nullptr;
+    }
+    RestoreDeletions(*it, value);
+  }
+}
+
+}  // namespace
+
+void NetworkManager::ReqUpdateUserData(const Json& packet, Callback callback, bool overwrite) {
+  const DataManager& dm = DataManager::Instance();
+  nlohmann::json envelope = {{"UUID", BackendConnection::Instance().GetUUID()},
+                             {"DT", std::to_string(dm.UserData().DT)},
+                             {"PACKET", packet.dump()}};
+  engine::Ref<NetworkManager> self(this);
+  StartRequest(
+      kFUNC_UPDATE_USER_DATA, std::move(envelope),
+      [self, overwrite, packet, callback = std::move(callback)](const std::string& result, bool isError) {
+        if (isError || !self) return;
+        if (self->IsResultError(result)) return;
+        if (overwrite) {
+          Json answer = Json::parse(result, nullptr, false);
+          if (answer.is_object()) {
+            RestoreDeletions(answer, packet);
+            self->ResUpdateUserData(answer.dump());
+          } else {
+            self->ResUpdateUserData(result);
+          }
+        }
+        if (callback) callback();
+      });
+}
+
+void NetworkManager::ResUpdateUserData(std::string_view result) {
+  DataManager& dm = DataManager::Instance();
+  const UpdateMergeResult merged = dm.MergeUpdate(result);
+  if (merged.hadEvidencePrev) {
+    PreferenceManager::Instance().SaveInt(Constants::kPREF_KEY_NEW_EVIDENCE_LOBBY, 1);
+    NotifyScreen("UIEvidence", kSCREEN_CODE::Refresh);
+    NotifyScreen("UILobby", kSCREEN_CODE::NewEvidence);
+  }
+  if (merged.clothes && m_Hooks.analyticsBuyClothes) m_Hooks.analyticsBuyClothes(*merged.clothes);
+  NotifyScreen("UITopbar", kSCREEN_CODE::UpdateKey);
+  NotifyScreen("UITopbar", kSCREEN_CODE::UpdateClover);
+  NotifyScreen("UITopbar", kSCREEN_CODE::UpdateHeart);
+  AfterMergeAchievements(merged.hadCompleteBadEndingCount, merged.hadConsumeItem);
+}
+
+void NetworkManager::AfterMergeAchievements(bool hadCompleteBadEndingCount, bool hadConsumeItem) {
+  const auto& report = m_Hooks.reportAchievement;
+  if (!report) return;
+  const DataManager& dm = DataManager::Instance();
+  if (hadCompleteBadEndingCount) {
+    const int bad = dm.UserData().COMPLETE_BAD_ENDING_COUNT;
+    if (bad > 2) {
+      report(kACHIEVEMENT::WrongChoice_1);
+      if (bad > 5) {
+        report(kACHIEVEMENT::WrongChoice_2);
+        if (bad > 8) report(kACHIEVEMENT::WrongChoice_3);
+      }
+    }
+    constexpr int kBadEnding = 94;
+    const int completed = m_Hooks.completeEndingCount ? m_Hooks.completeEndingCount(kBadEnding) : 0;
+    if (completed > 4) report(kACHIEVEMENT::WrongChoice_4);
+    if (m_Hooks.storyBadEndingCount && completed >= m_Hooks.storyBadEndingCount()) {
+      report(kACHIEVEMENT::WrongChoice_5);
+    }
+  }
+  if (hadConsumeItem) {
+    const int keys = dm.GetConsumeItemCount(Constants::kITEM_KEY);
+    constexpr std::pair<int, kACHIEVEMENT> kSteps[] = {{30, kACHIEVEMENT::TheKeyToOpeningTheTruth_1},
+                                                       {70, kACHIEVEMENT::TheKeyToOpeningTheTruth_2},
+                                                       {150, kACHIEVEMENT::TheKeyToOpeningTheTruth_3},
+                                                       {300, kACHIEVEMENT::TheKeyToOpeningTheTruth_4},
+                                                       {700, kACHIEVEMENT::TheKeyToOpeningTheTruth_5}};
+    for (const auto& [least, achievement] : kSteps) {
+      if (keys < least) break;
+      report(achievement);
+    }
+  }
+}
+
+void NetworkManager::NotifyScreen(std::string_view screen, kSCREEN_CODE code) {
+  if (GameManager::HasInstance()) GameManager::Instance().Notify(screen, NotifyCode(code));
+}
+
+}  // namespace Vantor

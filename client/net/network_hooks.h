@@ -1,0 +1,49 @@
+#pragma once
+// What the request channel asks of layers above it (identity providers, the story director, the
+// ad, store, analytics and achievement facades, the title and shop screens). Each layer sets its
+// entry when it starts; an unset entry is skipped, or logged where the player would miss it.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "client/data/game_enums.h"
+#include "client/net/auth_state.h"
+
+namespace Vantor {
+
+struct NetworkHooks {
+  // ---- sign-in and sign-out ----
+  // Signs in with a provider other than Guest and reports how it went. Unset: Failure.
+  std::function<void(kLOGIN_TYPE, std::function<void(kAUTH_STATE)>)> providerSignIn;
+  // Signs out of the provider's own SDK (Google games services, Twitter, Facebook).
+  std::function<void(kLOGIN_TYPE)> providerSignOut;
+  // Disposes what lives only while signed in: the active-time tracker, the store manager.
+  std::function<void()> disposeSignedInServices;
+  std::function<void()> hideBanner;
+  // Destroys the story director's object.
+  std::function<void()> destroyStoryDirector;
+  // Pushes the title screen after a sign-out cleared the stack. Unset: logged.
+  std::function<void()> pushTitle;
+  // Closes the settings screen after a progress reset.
+  std::function<void()> closeSettings;
+
+  // ---- follow-ups of merged answers ----
+  std::function<void(kACHIEVEMENT)> reportAchievement;
+  // Completed endings of a type (91 hidden ... 95 side story); unset: 0.
+  std::function<int(int endingType)> completeEndingCount;
+  // The bad endings the story holds; unset: the last bad-ending achievement is not checked.
+  std::function<int()> storyBadEndingCount;
+  // Analytics: outfits bought (the answer's "CLOTHES" node), a finished round step, a purchase.
+  std::function<void(const nlohmann::json& clothes)> analyticsBuyClothes;
+  std::function<void()> analyticsMultipleRounds;
+  std::function<void(const std::string& productId)> analyticsPurchase;
+  // Plays an effect sound of the Effect bundle by name ("Purchase").
+  std::function<void(const std::string& name)> playEffect;
+  // Shows one mail in the mail popup's detail state.
+  std::function<void(std::int64_t mailId)> showMailDetail;
+  // True when the story director is playing a side story.
+  std::function<bool()> playingSideStory;
+};
+
+}  // namespace Vantor

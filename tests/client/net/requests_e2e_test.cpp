@@ -1,0 +1,190 @@
+// Every request through the real backend: its answer, merged, leaves the client's records equal
+// to what a fresh get-all gives.
+
+#include "client/data/constants.h"
+#include "tests/client/net/net_fixture.h"
+
+namespace Vantor {
+namespace {
+
+using Json = NetworkManager::Json;
+using Done = std::function<void()>;
+
+// An account with something in every record the requests touch.
+constexpr const char* kRichUser = R"({
+  "LOBBY_CHAR_INDEX": 1, "LOBBY_CHAR_CLOTH_INDEX": 0, "NICK": "Ann",
+  "ITEM": {"1000": 20, "1001": 3, "2000": 500},
+  "CONSUME_ITEM": {"1000": 4, "2000": 10},
+  "ROUND": {"MAIN_INDEX": 3, "SELECT": {"101": 1}, "COMPLETE_STORY": {"11": 1}, "CUT_SCENE": {"21": 1},
+            "CONSUME_KEY": 1, "CONSUME_CLOVER": 2},
+  "FOLLOWING": {"INDEX": 12, "TYPE": 1, "SCRIPT_INDEX": 5, "SELECT": {"102": 1}, "COMPLETE_STORY": {"12": 1},
+                "CUT_SCENE": {"22": 1}, "INTIMACY": {"3": 5}},
+  "SIDE_FOLLOWING": {"INDEX": 501, "TYPE": 95, "SCRIPT_INDEX": 2, "CUT_SCENE": {"23": 1}},
+  "SYNTHESIS": {"COMPLETE_COUNT": 1, "COMPLETE_STORY": {"1": 1}},
+  "HEART": {"CONSUME_DT": 0, "AD_QTY": 0, "AD_DT": 0},
+  "INTIMACY": {"3": 10}, "CHARACTER": {"1": 1}, "CLOTHES": {"100": 1},
+  "MAIL": {
+    "1699999000000": {"MAIL_ID": 1699999000000, "TYPE": 0, "TITLE": "Gift", "MESSAGE": "For you",
+                      "REWARD": [{"ITEM_CODE": 2000, "QTY": 5}]},
+    "1690000000000": {"MAIL_ID": 1690000000000, "TYPE": 0, "TITLE": "Old", "MESSAGE": "Too late",
+                      "REWARD": [{"ITEM_CODE": 1000, "QTY": 1}]}},
+  "RENEWAL": 1
+})";
+
+struct RequestCase {
+  const char* name;
+  std::function<void(NetworkManager&, Done)> send;
+  bool hasCallback = true;
+};
+
+const MAIL_DATA& Mail(std::int64_t id) { return *DataManager::Instance().GetMailData(id); }
+
+DIRECTION_SEQ_DATA Direction(int index, int next) {
+  DIRECTION_SEQ_DATA d;
+  d.INDEX = index;
+  d.NEXT_SCEN_NUMBER = next;
+  return d;
+}
+
+const RequestCase kCases[] = {
+    // Account.
+    {"Reset", [](NetworkManager& n, Done) { n.ReqReset(); }, false},
+    {"FixedIndexError", [](NetworkManager& n, Done d) { n.ReqFixedIndexError(d); }},
+    {"FirstNickName", [](NetworkManager& n, Done d) { n.ReqInputNickName("Bo", true, d); }},
+    {"Rename", [](NetworkManager& n, Done d) { n.ReqInputNickName("Cy", false, d); }},
+    {"Tutorial", [](NetworkManager& n, Done d) { n.ReqTutorial(5, d); }},
+    {"Review", [](NetworkManager& n, Done d) { n.ReqReview(d); }},
+    // Story.
+    {"SaveStory",
+     [](NetworkManager& n, Done d) {
+       FOLLOWING_DATA f = DataManager::Instance().UserData().FOLLOWING;
+       f.SCRIPT_INDEX = 9;
+       f.SELECT.push_back(103);
+       f.INTIMACY = {{3, 7}};
+       n.ReqSaveStoryData(f, d);
+     }},
+    {"SaveStoryEmpty", [](NetworkManager& n, Done d) { n.ReqSaveStoryData(FOLLOWING_DATA{}, d); }},
+    {"FinishStory", [](NetworkManager& n, Done d) { n.ReqFinishStory(Direction(12, 4), d); }},
+    {"ResetMainStory",
+     [](NetworkManager& n, Done d) {
+       BASE_DIRECTION_SEQ_DATA e;
+       e.INDEX = 9301;
+       e.TYPE = 93;
+       n.ReqResetMainStory(e, [d](bool) { d(); });
+     }},
+    {"FinishSideStory", [](NetworkManager& n, Done d) { n.ReqFinishSideStory(Direction(501, 0), d); }},
+    {"BadEndingHearts", [](NetworkManager& n, Done d) { n.ReqBadEnding(9401, 0, 0, d); }},
+    {"BadEndingBoughtHeart", [](NetworkManager& n, Done d) { n.ReqBadEnding(9401, 1001, 1, d); }},
+    {"FailureBadEnding", [](NetworkManager& n, Done d) { n.ReqFailureBadEnding(9401, d); }},
+    {"BuySelect", [](NetworkManager& n, Done d) { n.ReqBuySelect(5001, 2000, 10, d); }},
+    {"Skip", [](NetworkManager& n, Done d) { n.ReqSkip(6, d); }},
+    {"StartInvestigation",
+     [](NetworkManager& n, Done d) {
+       n.ReqStartInvestigation({1, {{2000, 5}, {1000, 1}}}, d);
+     }},
+    {"ImageSelectTutorial", [](NetworkManager& n, Done) { n.ReqImageSelectTutorial(); }, false},
+    // Economy.
+    {"Purchase",
+     [](NetworkManager& n, Done d) {
+       SHOP_DATA shop;
+       shop.INDEX = 3301;
+       shop.AOS_ID = 77;
+       shop.ITEM = {{2000, 100}};
+       n.ReqPurchase(shop, "T-1", false, d);
+     }},
+    {"Restore",
+     [](NetworkManager& n, Done) {
+       SHOP_DATA shop;
+       shop.AOS_ID = 78;
+       shop.ITEM = {{1000, 3}};
+       n.ReqPurchase(shop, "Restore", true, {}, 1);
+     },
+     false},
+    {"ClearMail", [](NetworkManager& n, Done d) { n.ReqClearMail(d); }},
+    {"OpenMail", [](NetworkManager& n, Done d) { n.ReqOpenMail(Mail(1699999000000), d); }},
+    {"OpenExpiredMail", [](NetworkManager& n, Done) { n.ReqOpenMail(Mail(1690000000000), {}); }, false},
+    {"ObtainMail",
+     [](NetworkManager& n, Done d) {
+       n.ReqObtainMail({Mail(1699999000000)}, {{2000, 5}, {3, 1}, {301, 1}}, d);
+     }},
+    {"DeleteMail", [](NetworkManager& n, Done d) { n.ReqDeleteMail({Mail(1699999000000)}, d); }},
+    {"SharedReward", [](NetworkManager& n, Done d) { n.ReqSharedReward(1, 91001, 2000, 10, d); }},
+    {"OfferwallReward", [](NetworkManager& n, Done) { n.ReqOfferwallReward(2000, 15); }, false},
+    {"LinkReward", [](NetworkManager& n, Done d) { n.ReqLinkReward(2000, 20, d); }},
+    {"ChangeTypicalCharacter", [](NetworkManager& n, Done d) { n.ReqChangeTypicalCharacter(3, 50, d); }},
+    {"BuyCharacter", [](NetworkManager& n, Done d) { n.ReqBuyCharacter(3, 100, d); }},
+    {"BuyClothes", [](NetworkManager& n, Done d) { n.ReqBuyClothes(302, 40, d); }},
+    {"ChangeCostume", [](NetworkManager& n, Done d) { n.ReqChangeCosume(100, d); }},
+    {"BuyEpisode",
+     [](NetworkManager& n, Done d) {
+       EPISODE_SEQ_DATA e;
+       e.INDEX = 801;
+       e.QTY = 80;
+       n.ReqBuyEpisode(e, d);
+     }},
+    {"BuySideStory", [](NetworkManager& n, Done d) { n.ReqBuySideStory(501, 2, d); }},
+    {"BuyEvidence",
+     [](NetworkManager& n, Done d) { n.ReqBuyEvidence(*DataManager::Instance().GetEvidenceData(7001), d); }},
+    {"SDRewardedAD", [](NetworkManager& n, Done d) { n.ReqSDRewardedAD(d); }},
+    {"CancelSDRewardedAD", [](NetworkManager& n, Done d) { n.ReqCancelSDRewardedAD(d); }},
+    {"ExchangeItem", [](NetworkManager& n, Done d) { n.ReqExchangeItem(2000, 30, 1001, 1, d); }},
+    {"ObtainHeart", [](NetworkManager& n, Done) { n.ReqObtainHeart(1); }, false},
+    {"ReductionHeartChargingTime", [](NetworkManager& n, Done d) { n.ReqReductionHeartChargingTime(d); }},
+};
+
+class RequestE2ETest : public testing::NetTest, public ::testing::WithParamInterface<RequestCase> {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    config_.new_user = backend::Json::parse(kRichUser);
+    StartBackend();
+    SignInGuest();
+    DataManager& d = dm();
+    d.m_ListOfValueData = {{Constants::kIVALUE_EXCHANGE_NICK_PRICE, 2},
+                           {Constants::kIVALUE_NEED_HEART_COUNT_FOR_BAD_ENDING, 1},
+                           {Constants::kIVALUE_TYPICAL_CHARACTER_ADD_APPEAL, 20},
+                           {Constants::kIVALUE_SD_RV_AD_REWARD, 3},
+                           {Constants::kIVALUE_MAIL_EXPIRE_DAYS, 30},
+                           {Constants::kIVALUE_TUTORIAL_IMAGE_SELECT_REWARD, 5}};
+    d.m_ListOfIntimacy = {{1, 0, 19}, {2, 20, 49}, {3, 50, 100}};
+    CHAR_CLOTH_DATA base;
+    base.INDEX = 300;
+    base.CHAR_CODE = 3;
+    base.DEFAULT = 1;
+    CHAR_CLOTH_DATA earned = base;
+    earned.INDEX = 301;
+    earned.DEFAULT = 0;
+    earned.INTIMACY_LEVEL = 2;
+    CHAR_CLOTH_DATA bought = earned;
+    bought.INDEX = 302;
+    bought.INTIMACY_LEVEL = 0;
+    d.m_ListOfClothesData = {base, earned, bought};
+    EVIDENCE_DATA card;
+    card.INDEX = 7001;
+    card.KEY = 2;
+    card.DIR_INDEX = {{12}};
+    d.m_ListOfEvidenceData = {card};
+  }
+};
+
+TEST_P(RequestE2ETest, TheMergedAnswerEqualsAFreshGetAll) {
+  const RequestCase& c = GetParam();
+  const auto before = Records();
+  bool ran = false;
+  c.send(nm(), [&] { ran = true; });
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(dm().UserData().ErrorCode, 0);
+  if (c.hasCallback) {
+    EXPECT_TRUE(ran);
+  }
+  const auto merged = Records();
+  EXPECT_NE(merged, before) << "the request changed nothing";
+  const auto fresh = FreshRecords();
+  EXPECT_EQ(merged, fresh) << Diff(merged, fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, RequestE2ETest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<RequestCase>& p) { return p.param.name; });
+
+}  // namespace
+}  // namespace Vantor
