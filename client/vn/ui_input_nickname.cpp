@@ -53,7 +53,7 @@ void UIInputNickName::Initialization() {
     director->Pause();
     m_bPausedStory = true;
   }
-  const std::string nick = DataManager::HasInstance() ? DataManager::Instance().UserData().NICK : std::string();
+  const std::string nick = DataManager::Instance().UserData().NICK;
   if (m_Input != nullptr) {
     m_Input->defaultText = BundleText(kTEXT_ENTER_NICKNAME);
     m_Input->SetValue(nick);
@@ -69,7 +69,7 @@ void UIInputNickName::Notify(const NotifyCode& code) {
 bool UIInputNickName::IsValied(const std::string& text) {
   if (text.empty()) return false;
   if (text.find_first_of(kFORBIDDEN) != std::string::npos) return false;
-  const int max = DataManager::HasInstance() ? DataManager::Instance().GetValue(Constants::kIVALUE_INPUT_NICKNAME_MAX) : 0;
+  const int max = DataManager::Instance().GetValue(Constants::kIVALUE_INPUT_NICKNAME_MAX);
   return Utf16Length(text) <= static_cast<std::size_t>(std::max(max, 0));
 }
 

@@ -38,10 +38,8 @@ std::string BundleText(int code) {
 void UIScript::Initialization() {
   UITypingTalkBox::Initialization();
   TopCheckable = false;
-  if (ResourceManager::HasInstance()) {
-    m_CharacterConstants =
-        ResourceManager::Instance().LoadBundle<CharacterConstants>(kBUNDLE::Object, "Object/CharacterConstants", ".asset");
-  }
+  m_CharacterConstants =
+      ResourceManager::Instance().LoadBundle<CharacterConstants>(kBUNDLE::Object, "Object/CharacterConstants", ".asset");
 }
 
 void UIScript::DisposeObject() {
@@ -93,15 +91,14 @@ void UIScript::UpdateUI(const VN_CHARACTER_DATA& character, const VN_TALKBOX_DAT
   if (m_LabelOfEndPoint != nullptr) m_LabelOfEndPoint->gameObject().SetActive(false);
   VN_TALKBOX_DATA line = talk;
   if (line.SCRIPT.find(kNickSlot) != std::string::npos) {
-    const std::string nick = DataManager::HasInstance() ? DataManager::Instance().UserData().NICK : std::string();
+    const std::string nick = DataManager::Instance().UserData().NICK;
     if (nick.empty()) {
       Hide();
       engine::Ref<UIScript> alive(this);
       GameManager::Instance().Push<UIInputNickName>(
           Constants::kPREFAB_UI_INPUT_NICKNAME, [alive, character, line, end]() mutable {
             if (!alive) return;
-            const std::string entered =
-                DataManager::HasInstance() ? DataManager::Instance().UserData().NICK : std::string();
+            const std::string entered = DataManager::Instance().UserData().NICK;
             // Without a name (the story closed under the popup) the line is not shown or logged.
             if (entered.empty()) return;
             ReplaceAll(line.SCRIPT, kNickSlot, entered);
@@ -128,7 +125,7 @@ void UIScript::UpdateCommon(const VN_CHARACTER_DATA& character, const VN_TALKBOX
   if (director != nullptr) director->AddLog(character.CHAR_CODE, talk.SCRIPT);
   const bool fast = director != nullptr ? director->GetAuto() == kAUTO::FastAuto : m_IsFastAuto;
   float voice = 0;
-  if (!fast && !talk.VOICE.empty() && SoundManager::HasInstance()) {
+  if (!fast && !talk.VOICE.empty()) {
     voice = SoundManager::Instance().PlayVoice(kBUNDLE::Voice, talk.VOICE, ".ogg");
   }
   SetVoiceTime(voice);

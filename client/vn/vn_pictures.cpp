@@ -21,7 +21,6 @@ std::shared_ptr<const engine::Image> Decode(const std::vector<std::uint8_t>& png
 }  // namespace
 
 std::shared_ptr<const engine::Image> LoadBundlePicture(kBUNDLE bundle, std::string_view path) {
-  if (!ResourceManager::HasInstance()) return nullptr;
   const auto texture = ResourceManager::Instance().LoadBundle<engine::Texture>(bundle, path, ".png");
   return texture ? Decode(texture->png, path) : nullptr;
 }
@@ -32,7 +31,6 @@ std::shared_ptr<engine::UIAtlas> LoadBundleUIAtlas(kBUNDLE bundle, std::string_v
   static std::map<std::string, std::weak_ptr<engine::UIAtlas>, std::less<>> cache;
   const std::string key = BundleName(bundle) + "/" + std::string(path) + std::string(extension);
   if (auto hit = cache[key].lock()) return hit;
-  if (!ResourceManager::HasInstance()) return nullptr;
   const auto atlas = ResourceManager::Instance().LoadBundleAtlas(bundle, path, extension);
   if (!atlas) return nullptr;
   auto picture = Decode(atlas->png, path);

@@ -2,6 +2,8 @@
 // A fixture for the story screens: a UI root, bundles held in memory with a text table, the toast
 // pool, and a story director and services that record what the screens ask of them.
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "client/core/text_manager.h"
 #include "client/core/ui_toast.h"
 #include "client/data/data_manager.h"
+#include "platform/ui/image.h"
 #include "tests/client/core/fake_bundles.h"
 #include "tests/client/core/screen_fixture.h"
 #include "tests/client/vn/fake_story_director.h"
@@ -45,6 +48,24 @@ class StoryScreenTest : public ScreenTest {
     std::vector<std::string> shown;
     for (UIToast* toast : scene().FindObjectsOfType<UIToast>()) shown.push_back(toast->Text());
     return shown;
+  }
+  // A plain picture of the given size as a bundle texture "<path>.png".
+  void PutPicture(const std::string& bundle, const std::string& path, int width, int height) {
+    engine::Image image(width, height);
+    image.Fill(engine::Color::White());
+    const auto file = engine::Folders::cache() / "picture.png";
+    std::string error;
+    ASSERT_TRUE(image.SavePng(file, error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bundles.Put<engine::Texture>(bundle, std::string(kPrefix) + path + ".png", bytes);
+  }
+  // Whether the bundles were asked for this asset (the prefix is added here).
+  bool Asked(const std::string& bundle, const std::string& asset) const {
+    for (const auto& [b, a] : bundles.requests) {
+      if (b == bundle && a == std::string(kPrefix) + asset) return true;
+    }
+    return false;
   }
   DataManager& data() { return DataManager::Instance(); }
   void SetValue(int key, int value) {
