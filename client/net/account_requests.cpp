@@ -8,6 +8,7 @@
 #include "client/core/util_manager.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
+#include "client/net/active_user_tracker.h"
 #include "client/net/backend_connection.h"
 #include "client/net/network_manager.h"
 #include "platform/app/device.h"
@@ -44,30 +45,22 @@ void NetworkManager::SignIn(kLOGIN_TYPE type) {
   auto done = [self](kAUTH_STATE state) {
     if (self) self->ReqGetAll(state);
   };
-  switch (type) {
-    case kLOGIN_TYPE::None:
-      return;
-    case kLOGIN_TYPE::Guest: {
-      engine::IdentityClient* identity = BackendConnection::Instance().Identity();
-      if (identity == nullptr) {
-        engine::LogError("SignIn: no backend is configured");
-        done(kAUTH_STATE::Failure);
-      } else if (identity->signedIn()) {
-        done(kAUTH_STATE::Success);
-      } else {
-        identity->SignUpAnonymously([done](engine::IdentityOutcome outcome) {
-          done(outcome.ok ? kAUTH_STATE::Success : kAUTH_STATE::Failure);
-        });
-      }
-      return;
-    }
-    default:
-      if (m_Hooks.providerSignIn) {
-        m_Hooks.providerSignIn(type, done);
-      } else {
-        engine::LogError("SignIn: no sign-in for {}", EnumName(type));
-        done(kAUTH_STATE::Failure);
-      }
+  if (type == kLOGIN_TYPE::None) return;
+  if (m_Hooks.providerSignIn) {
+    m_Hooks.providerSignIn(type, done);
+    return;
+  }
+  // Without the identity layer a guest signs in on the backend connection directly.
+  engine::IdentityClient* identity = BackendConnection::Instance().Identity();
+  if (type != kLOGIN_TYPE::Guest || identity == nullptr) {
+    engine::LogError("SignIn: no sign-in for {}", EnumName(type));
+    done(kAUTH_STATE::Failure);
+  } else if (identity->signedIn()) {
+    done(kAUTH_STATE::Success);
+  } else {
+    identity->SignUpAnonymously([done](engine::IdentityOutcome outcome) {
+      done(outcome.ok ? kAUTH_STATE::Success : kAUTH_STATE::Failure);
+    });
   }
 }
 
@@ -187,6 +180,7 @@ void NetworkManager::SignOut() {
       m_Hooks.providerSignOut) {
     m_Hooks.providerSignOut(stored);
   }
+  if (ActiveUserTracker::HasInstance()) ActiveUserTracker::Instance().DisposeObject();
   if (m_Hooks.disposeSignedInServices) m_Hooks.disposeSignedInServices();
   if (m_Hooks.hideBanner) m_Hooks.hideBanner();
   if (engine::IdentityClient* identity = BackendConnection::Instance().Identity()) identity->SignOut();

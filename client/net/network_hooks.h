@@ -14,11 +14,12 @@ namespace Vantor {
 
 struct NetworkHooks {
   // ---- sign-in and sign-out ----
-  // Signs in with a provider other than Guest and reports how it went. Unset: Failure.
+  // Signs in with the login type's provider (Guest included) and reports how it went. Unset: a
+  // guest signs in on the backend connection, any other type fails.
   std::function<void(kLOGIN_TYPE, std::function<void(kAUTH_STATE)>)> providerSignIn;
   // Signs out of the provider's own SDK (Google games services, Twitter, Facebook).
   std::function<void(kLOGIN_TYPE)> providerSignOut;
-  // Disposes what lives only while signed in: the active-time tracker, the store manager.
+  // Disposes what lives only while signed in above this layer: the store manager.
   std::function<void()> disposeSignedInServices;
   std::function<void()> hideBanner;
   // Destroys the story director's object.

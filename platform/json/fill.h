@@ -61,6 +61,10 @@ bool FillInteger(I& out, const Json& in, const std::string& path, FillReport* re
     Note(report, path, "expected integer", in);
     return false;
   }
+  if (in.is_boolean()) {  // a true or false flag fills an integer as 1 or 0
+    out = static_cast<I>(in.get<bool>() ? 1 : 0);
+    return true;
+  }
   if (in.is_number_unsigned()) {
     const auto v = in.get<std::uint64_t>();
     if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {

@@ -132,7 +132,7 @@ const RequestCase kCases[] = {
     {"ReductionHeartChargingTime", [](NetworkManager& n, Done d) { n.ReqReductionHeartChargingTime(d); }},
 };
 
-class RequestE2ETest : public testing::NetTest, public ::testing::WithParamInterface<RequestCase> {
+class RichAccountTest : public testing::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
@@ -167,6 +167,8 @@ class RequestE2ETest : public testing::NetTest, public ::testing::WithParamInter
   }
 };
 
+class RequestE2ETest : public RichAccountTest, public ::testing::WithParamInterface<RequestCase> {};
+
 TEST_P(RequestE2ETest, TheMergedAnswerEqualsAFreshGetAll) {
   const RequestCase& c = GetParam();
   const auto before = Records();
@@ -181,6 +183,84 @@ TEST_P(RequestE2ETest, TheMergedAnswerEqualsAFreshGetAll) {
   EXPECT_NE(merged, before) << "the request changed nothing";
   const auto fresh = FreshRecords();
   EXPECT_EQ(merged, fresh) << Diff(merged, fresh);
+}
+
+TEST_F(RichAccountTest, ARestoreRunGivesEachProductItsOwnMailAndShowsNone) {
+  const std::int64_t now = nm().GetCurrentUTCTime();
+  for (int i = 1; i <= 3; ++i) {
+    SHOP_DATA shop;
+    shop.AOS_ID = 70 + i;
+    shop.ITEM = {{2000, 10 * i}};
+    nm().ReqPurchase(shop, "Restore", true, {}, i);
+  }
+  // The wait indicator hides with the first answer; the run ends with the third.
+  ASSERT_TRUE(FramesUntil([&] { return dm().UserData().MAIL.size() == 5; }));
+  for (int i = 1; i <= 3; ++i) {
+    const MAIL_DATA* mail = dm().GetMailData(now + i);
+    ASSERT_NE(mail, nullptr) << i;
+    EXPECT_EQ(mail->RESTORE, 1);
+    EXPECT_EQ(mail->TYPE, kMAIL_TYPE::InApp);
+  }
+  EXPECT_FALSE(PopupShown());
+  const auto merged = Records();
+  EXPECT_EQ(merged, FreshRecords());
+}
+
+TEST_F(RichAccountTest, RequestsWithNothingToSendRunTheirCallbackAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(Done)> send;
+  };
+  const Case cases[] = {
+      {"no expired mail", [](Done d) { nm().ReqClearMail(d); }},
+      {"a first scene to repair",
+       [](Done d) {
+         dm().UserData().ROUND.MAIN_INDEX = 1;
+         nm().ReqFixedIndexError(d);
+       }},
+      {"a mail opened before",
+       [](Done d) {
+         MAIL_DATA mail = Mail(1699999000000);
+         mail.OPEN_DT = 5;
+         nm().ReqOpenMail(mail, d);
+       }},
+  };
+  // The expired mail goes first, so the box holds only live mail.
+  nm().ReqDeleteMail({Mail(1690000000000)}, {});
+  ASSERT_TRUE(Settle());
+  for (const auto& c : cases) {
+    bool ran = false;
+    c.send([&] { ran = true; });
+    EXPECT_TRUE(ran) << c.what;
+    EXPECT_FALSE(progress_->gameObject().activeSelf()) << c.what << " sent a request";
+  }
+}
+
+TEST_F(RichAccountTest, AnExpiredMailIsDeletedInsteadOfOpened) {
+  bool ran = false;
+  nm().ReqOpenMail(Mail(1690000000000), [&] { ran = true; });
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(dm().GetMailData(1690000000000), nullptr);
+}
+
+class RenewalTest : public testing::NetTest {};
+
+TEST_F(RenewalTest, AnOldAccountIsRenewedOnceAndSignsInWithItsRefund) {
+  config_.new_user = backend::Json::parse(R"({
+    "ITEM": {"2000": 1}, "RENEWAL": 0, "EPISODE": {"801": 1, "802": 1},
+    "ROUND": {"MAIN_INDEX": 7, "COMPLETE_STORY": {"11": 1}}, "COMPLETE_BAD_ENDING_COUNT": 4})");
+  StartBackend();
+  SignInGuest();
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(FramesUntil([&] { return dm().UserData().RENEWAL == 1; }));
+  const USER_DATA& u = dm().UserData();
+  EXPECT_TRUE(u.EPISODE.empty());
+  EXPECT_TRUE(u.ROUND.COMPLETE_STORY.empty());
+  EXPECT_EQ(u.COMPLETE_BAD_ENDING_COUNT, 0);
+  ASSERT_EQ(u.MAIL.size(), 1U);
+  ASSERT_EQ(u.MAIL[0].REWARD.size(), 1U);
+  EXPECT_EQ(u.MAIL[0].REWARD[0].QTY, 160) << "80 clovers for each bought episode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, RequestE2ETest, ::testing::ValuesIn(kCases),
