@@ -150,7 +150,9 @@ void NetworkManager::AfterMergeAchievements(bool hadCompleteBadEndingCount, bool
     constexpr int kBadEnding = 94;
     const int completed = m_Hooks.completeEndingCount ? m_Hooks.completeEndingCount(kBadEnding) : 0;
     if (completed > 4) report(kACHIEVEMENT::WrongChoice_4);
-    if (m_Hooks.storyBadEndingCount && completed >= m_Hooks.storyBadEndingCount()) {
+    // A story without bad endings (or not yet loaded) has nothing to collect.
+    const int inStory = m_Hooks.storyBadEndingCount ? m_Hooks.storyBadEndingCount() : 0;
+    if (inStory > 0 && completed >= inStory) {
       report(kACHIEVEMENT::WrongChoice_5);
     }
   }
