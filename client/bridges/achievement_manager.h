@@ -1,0 +1,70 @@
+#pragma once
+// AchievementManager: maps the game's achievement names (kACHIEVEMENT) to the games services'
+// ids, reports an achievement as fully done when its trigger fires, and opens the services' own
+// achievement screen. Progress is never partial: every report is 100 percent. A refused sign-in
+// silences every report until the app restarts.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/core/singleton.h"
+#include "client/data/game_enums.h"
+#include "platform/services/achievements_simulator.h"
+
+namespace Vantor {
+
+struct BasedAchieveData {
+  std::string KEY;
+  std::string ACHIEVEMENT_ID;
+  double PROGRESS = 0;
+  bool COMPLETE = false;
+};
+
+class AchievementManager : public SingletonGameObject<AchievementManager> {
+ public:
+  using Callback = std::function<void()>;
+  // The ending kinds of the ending triggers.
+  enum class kENDING { NormalEnding, HappyEnding, HiddenEnding };
+
+  using VtObject::Initialization;
+  // Only when both lists are given and equally long.
+  void Initialization(const std::vector<std::string>& keys, const std::vector<std::string>& achievementIds);
+  void LoadAchievements(Callback callback);
+  // `callback` runs once the services have answered a report that was sent.
+  void ReportProgress(kACHIEVEMENT key, Callback callback = {});
+  void ReportProgressWithData(const BasedAchieveData& data, Callback callback = {});
+  void ShowAchievementUI();
+
+  // ---- triggers: each reports what its event reached; complete ones are skipped ----
+  // A choice taken; the image choices taken and the image choices of the SELECT table.
+  void OnChoiceTaken(int imageChoicesTaken, int imageChoicesInTable);
+  void OnCloverCount(int clovers);
+  // A merged reply with COMPLETE_BAD_ENDING_COUNT.
+  void OnBadEndingCount(int completeBadEndingCount, int collectedBadEndings, int storyBadEndings);
+  // A merged reply with CONSUME_ITEM: the keys ever spent.
+  void OnKeysSpent(int keysSpent);
+  void OnEndingReset(kENDING ending, int completeNormalEndingCount, int collectedNormalEndings);
+  void OnSideStoryFinished(int completedSideStories);
+  void OnCharacterBought(int boughtCharacters);
+  // A profile opened in the case file; `openedProfiles` is how many have been opened on this device.
+  void OnProfileOpened(int openedProfiles);
+
+  [[nodiscard]] const std::vector<BasedAchieveData>& List() const { return m_List; }
+  [[nodiscard]] bool IsCancelAuthenticate() const { return m_IsCancelAuthenticate; }
+
+  std::vector<std::string> m_ListOfKeys;
+  std::vector<std::string> m_ListOfAchievementId;
+
+ private:
+  engine::AchievementsSimulator& Services() const;
+  void Report(std::initializer_list<kACHIEVEMENT> keys);
+
+  std::vector<BasedAchieveData> m_List;
+  bool m_IsCancelAuthenticate = false;
+  bool m_bAuthenticating = false;
+  std::vector<std::pair<kACHIEVEMENT, Callback>> m_PendingReports;
+};
+
+}  // namespace Vantor

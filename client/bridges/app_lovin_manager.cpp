@@ -1,0 +1,176 @@
+#include "client/bridges/app_lovin_manager.h"
+
+#include "client/bridges/analytics_manager.h"
+#include "client/bridges/bridge_progress.h"
+#include "client/bridges/bridge_services.h"
+#include "client/bridges/ui_desktop_ad.h"
+#include "platform/app/time.h"
+#include "platform/log/log.h"
+
+namespace {
+[[maybe_unused]] const bool kBusySource =
+    Vantor::AddBusyEventSource("AppLovinManager", &Fablemint::AppLovinManager::OnConnect);
+}  // namespace
+
+namespace Fablemint {
+
+Vantor::Multicast<bool>& AppLovinManager::OnConnect() {
+  static Vantor::Multicast<bool> event;
+  return event;
+}
+
+engine::AdsSimulator& AppLovinManager::Sdk() const { return Vantor::BridgeServices::Instance().Ads(); }
+
+const std::string& AppLovinManager::InterstitialUnit() const {
+  return Vantor::BridgeServices::Instance().AppLovin().m_AOSInterstitialPlacement;
+}
+const std::string& AppLovinManager::RewardedUnit() const {
+  return Vantor::BridgeServices::Instance().AppLovin().m_AOSRewardedVideoPlacement;
+}
+const std::string& AppLovinManager::BannerUnit() const {
+  return Vantor::BridgeServices::Instance().AppLovin().m_AOSBannerPlacement;
+}
+
+bool AppLovinManager::IsSdkInitialized() const { return Sdk().IsInitialized(); }
+
+void AppLovinManager::Initialization() {
+  if (!m_Presenter) m_Presenter = std::make_unique<Vantor::DesktopAdPresenter>();
+  Sdk().SetPresenter(m_Presenter.get());
+  Subscribe();
+  if (Sdk().IsInitialized()) {
+    OnInitialized();
+    return;
+  }
+  Sdk().Initialize(Vantor::BridgeServices::Instance().AppLovin().m_SdkKey);
+}
+
+void AppLovinManager::DisposeObject() {
+  Sdk().SetListener({});
+  Sdk().SetPresenter(nullptr);
+  m_RewardedVideoCallback = nullptr;
+  m_InterstitialCloseCallback = nullptr;
+  SingletonGameObject<AppLovinManager>::DisposeObject();
+}
+
+void AppLovinManager::Subscribe() {
+  engine::Ref<AppLovinManager> self(this);
+  auto with = [self](auto f) {
+    return [self, f](auto&&... args) {
+      if (AppLovinManager* m = self.get()) f(*m, args...);
+    };
+  };
+  engine::AdsListener l;
+  l.initialized = with([](AppLovinManager& m) { m.OnInitialized(); });
+  l.interstitialLoaded = with([](AppLovinManager& m, const std::string& unit) {
+    if (m.m_InterstitialCloseCallback) m.Sdk().ShowInterstitial(unit);
+  });
+  l.interstitialLoadFailed =
+      with([](AppLovinManager& m, const std::string&, int) { m.FinishInterstitial(); });
+  l.interstitialDisplayFailed =
+      with([](AppLovinManager& m, const std::string&, int) { m.FinishInterstitial(); });
+  l.interstitialHidden = with([](AppLovinManager& m, const std::string&) {
+    Vantor::AnalyticsManager::Instance().Impression(kIS_EVENT_NAME);
+    m.FinishInterstitial();
+  });
+  l.rewardedLoaded = with([](AppLovinManager& m, const std::string& unit) {
+    if (!m.m_RewardedVideoCallback) return;
+    Vantor::AnalyticsManager::Instance().Impression(kRV_EVENT_NAME);
+    m.Sdk().ShowRewarded(unit);
+  });
+  l.rewardedLoadFailed =
+      with([](AppLovinManager& m, const std::string&, int) { m.FinishRewarded(kSTATE::Failed); });
+  l.rewardedDisplayFailed =
+      with([](AppLovinManager& m, const std::string&, int) { m.FinishRewarded(kSTATE::FailedToDisplay); });
+  l.rewardReceived = with([](AppLovinManager& m, const std::string&) { m.FinishRewarded(kSTATE::Rewarded); });
+  l.rewardedHidden = with([](AppLovinManager& m, const std::string&) { m.FinishRewarded(kSTATE::Cancel); });
+  l.bannerLoaded = with([](AppLovinManager& m, const std::string& unit) {
+    if (!m.m_IsShowBanner) m.Sdk().HideBanner(unit);
+  });
+  Sdk().SetListener(std::move(l));
+}
+
+void AppLovinManager::OnInitialized() {
+  Sdk().CreateBanner(BannerUnit());
+  if (!m_IsShowBanner) Sdk().HideBanner(BannerUnit());
+  Sdk().LoadInterstitial(InterstitialUnit());
+  Sdk().LoadRewarded(RewardedUnit());
+}
+
+void AppLovinManager::ShowInterstitial(std::function<void()> closeCallback) {
+  if (m_IsAdsIgnore || !Sdk().IsInitialized() || InterstitialUnit().empty()) {
+    if (closeCallback) closeCallback();
+    return;
+  }
+  m_InterstitialCloseCallback = closeCallback ? std::move(closeCallback) : [] {};
+  if (Sdk().IsInterstitialReady(InterstitialUnit())) {
+    Sdk().ShowInterstitial(InterstitialUnit());
+    return;
+  }
+  Busy(true);
+  Sdk().LoadInterstitial(InterstitialUnit());
+}
+
+void AppLovinManager::FinishInterstitial() {
+  Busy(false);
+  if (auto callback = std::exchange(m_InterstitialCloseCallback, nullptr)) callback();
+  m_fInterstitialReload = kRELOAD_DELAY;
+}
+
+void AppLovinManager::ShowRewardedVideo(std::function<void(kSTATE)> callback) {
+  if (m_IsAdsIgnore) {
+    if (callback) callback(kSTATE::Rewarded);
+    return;
+  }
+  if (!Sdk().IsInitialized() || RewardedUnit().empty()) {
+    if (callback) callback(kSTATE::NotInit);
+    return;
+  }
+  Busy(true);
+  m_RewardedVideoCallback = callback ? std::move(callback) : [](kSTATE) {};
+  if (Sdk().IsRewardedReady(RewardedUnit())) {
+    Vantor::AnalyticsManager::Instance().Impression(kRV_EVENT_NAME);
+    Sdk().ShowRewarded(RewardedUnit());
+    return;
+  }
+  Sdk().LoadRewarded(RewardedUnit());
+}
+
+void AppLovinManager::FinishRewarded(kSTATE state) {
+  Busy(false);
+  if (auto callback = std::exchange(m_RewardedVideoCallback, nullptr)) callback(state);
+  m_fRewardedReload = kRELOAD_DELAY;
+}
+
+void AppLovinManager::ShowBanner() {
+  if (m_IsAdsIgnore || !Sdk().IsInitialized() || BannerUnit().empty()) return;
+  m_IsShowBanner = true;
+  Sdk().ShowBanner(BannerUnit());
+}
+
+void AppLovinManager::HideBanner() {
+  m_IsShowBanner = false;
+  Sdk().HideBanner(BannerUnit());
+}
+
+void AppLovinManager::SetHasUserConsent(bool consent) { Sdk().SetHasUserConsent(consent); }
+void AppLovinManager::SetDoNotSell(bool doNotSell) { Sdk().SetDoNotSell(doNotSell); }
+
+void AppLovinManager::SetIgnoreAds(bool ignore) {
+  m_IsAdsIgnore = ignore;
+  if (ignore) HideBanner();
+}
+
+void AppLovinManager::Update() {
+  const float dt = engine::Time::deltaTime();
+  Sdk().Tick(dt);
+  if (m_fInterstitialReload >= 0) {
+    m_fInterstitialReload -= dt;
+    if (m_fInterstitialReload < 0) Sdk().LoadInterstitial(InterstitialUnit());
+  }
+  if (m_fRewardedReload >= 0) {
+    m_fRewardedReload -= dt;
+    if (m_fRewardedReload < 0) Sdk().LoadRewarded(RewardedUnit());
+  }
+}
+
+}  // namespace Fablemint

@@ -1,0 +1,116 @@
+#include "client/bridges/achievement_manager.h"
+
+#include <map>
+
+#include "client/bridges/bridge_services.h"
+#include "tests/client/bridges/bridge_fixture.h"
+
+namespace Vantor::testing {
+namespace {
+
+class AchievementTest : public BridgeTest {
+ protected:
+  // Every achievement name with the id "id-<name>", as sign-in hands them over.
+  void Init() {
+    std::vector<std::string> keys;
+    std::vector<std::string> ids;
+    for (const auto& e : engine::EnumInfo<kACHIEVEMENT>().entries()) {
+      keys.emplace_back(e.name);
+      ids.push_back("id-" + std::string(e.name));
+    }
+    AchievementManager::Instance().Initialization(keys, ids);
+    Frames(1);
+  }
+  engine::AchievementsSimulator& Services() { return BridgeServices::Instance().Achievements(); }
+  std::map<std::string, double> Progress() {
+    std::map<std::string, double> out;
+    std::optional<std::vector<engine::AchievementState>> list;
+    Services().LoadAchievements([&](auto l) { list = std::move(l); });
+    Frames(1);
+    if (list) {
+      for (const auto& a : *list) out[a.id] = a.percent;
+    }
+    return out;
+  }
+};
+
+TEST_F(AchievementTest, AThousandCloversReportsTheFirstThreeAndSkipsCompleteOnes) {
+  Services().SetSignedInAccount("player-1");
+  Init();
+  auto& manager = AchievementManager::Instance();
+  ASSERT_EQ(manager.List().size(), 30U);
+  manager.OnCloverCount(500);
+  Frames(1);
+  auto progress = Progress();
+  EXPECT_EQ(progress["id-LuckyFourLeafClover_1"], 100);
+  EXPECT_EQ(progress["id-LuckyFourLeafClover_2"], 100);
+  EXPECT_EQ(progress["id-LuckyFourLeafClover_3"], 0);
+
+  // Skipped ones send nothing: an id the services no longer define would log a refusal if sent.
+  engine::ResetLogCounts();
+  Services().Define({"id-LuckyFourLeafClover_3"});
+  manager.OnCloverCount(1000);
+  Frames(1);
+  EXPECT_EQ(engine::LogWarningCount(), 0);
+  EXPECT_EQ(Progress()["id-LuckyFourLeafClover_3"], 100);
+  EXPECT_EQ(Services().account(), "player-1");
+}
+
+TEST_F(AchievementTest, NestedThresholdsAndAnIdTheServicesDidNotReturn) {
+  Services().Define({"id-WrongChoice_1", "id-WrongChoice_2", "id-TheKeyToOpeningTheTruth_1",
+                     "id-TheKeyToOpeningTheTruth_2", "id-HiddenStory_1", "id-BuyCharacter_1",
+                     "id-MomentOfChoice_1", "id-MomentOfChoice_2"});
+  Services().SetSignedInAccount("player-1");
+  Init();
+  auto& manager = AchievementManager::Instance();
+  EXPECT_EQ(manager.List().size(), 8U);  // only what the services returned
+  engine::ResetLogCounts();
+  manager.OnBadEndingCount(9, 0, 0);  // WrongChoice_3 was not returned, so it is never sent
+  manager.OnKeysSpent(69);
+  manager.OnSideStoryFinished(0);
+  manager.OnCharacterBought(4);  // BuyCharacter_4 likewise
+  manager.OnChoiceTaken(0, 0);   // no image choices known: only the first
+  Frames(1);
+  EXPECT_EQ(engine::LogWarningCount(), 0);
+  const auto progress = Progress();
+  EXPECT_EQ(progress.at("id-WrongChoice_1"), 100);
+  EXPECT_EQ(progress.at("id-WrongChoice_2"), 100);
+  EXPECT_EQ(progress.at("id-TheKeyToOpeningTheTruth_1"), 100);
+  EXPECT_EQ(progress.at("id-TheKeyToOpeningTheTruth_2"), 0);
+  EXPECT_EQ(progress.at("id-HiddenStory_1"), 0);
+  EXPECT_EQ(progress.at("id-BuyCharacter_1"), 100);
+  EXPECT_EQ(progress.at("id-MomentOfChoice_1"), 100);
+  EXPECT_EQ(progress.at("id-MomentOfChoice_2"), 0);
+}
+
+TEST_F(AchievementTest, ARefusedSignInIsAskedOnceAndSilencesTheRun) {
+  Init();
+  pickAccount = false;
+  auto& manager = AchievementManager::Instance();
+  manager.OnCloverCount(1000);  // three reports, one prompt
+  Frames(1);
+  EXPECT_EQ(pickerShown, 1);
+  EXPECT_TRUE(manager.IsCancelAuthenticate());
+  pickAccount = true;
+  manager.OnCloverCount(2000);
+  manager.ReportProgress(kACHIEVEMENT::CorrectResult);
+  Frames(1);
+  EXPECT_EQ(pickerShown, 1);
+  EXPECT_FALSE(Services().IsSignedIn());
+}
+
+TEST_F(AchievementTest, ALateSignInLoadsTheListAndReportsWhatWaited) {
+  Init();
+  auto& manager = AchievementManager::Instance();
+  manager.OnEndingReset(AchievementManager::kENDING::HappyEnding, 0, 0);
+  Frames(3);
+  EXPECT_EQ(pickerShown, 1);
+  EXPECT_EQ(lastProvider, "playgames.google.com");
+  EXPECT_EQ(Progress()["id-CorrectResult"], 100);
+  manager.ShowAchievementUI();
+  Frames(1);
+  EXPECT_EQ(Services().screensShown(), 1);
+}
+
+}  // namespace
+}  // namespace Vantor::testing
