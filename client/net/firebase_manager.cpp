@@ -1,0 +1,339 @@
+#include "client/net/firebase_manager.h"
+
+#include <atomic>
+#include <thread>
+
+#include "client/net/backend_connection.h"
+#include "client/net/test_account_dialog.h"
+#include "platform/app/time.h"
+#include "platform/log/log.h"
+#include "platform/storage/folders.h"
+
+namespace Vantor {
+namespace {
+
+engine::BackendSettings& Settings() {
+  static engine::BackendSettings settings;
+  return settings;
+}
+
+}  // namespace
+
+std::string ProviderId(kLOGIN_TYPE provider) {
+  switch (provider) {
+    case kLOGIN_TYPE::Google: return "google.com";
+    case kLOGIN_TYPE::Facebook: return "facebook.com";
+    case kLOGIN_TYPE::Twitter: return "twitter.com";
+    case kLOGIN_TYPE::Apple: return "apple.com";
+    default: return {};
+  }
+}
+
+// The backend check runs on a worker; the main thread polls `finished`.
+struct FirebaseManager::CheckRun {
+  std::atomic<bool> finished{false};
+  bool ok = false;
+  std::string error;
+  std::shared_ptr<engine::BackendConnection> backend;
+  std::thread worker;
+  ~CheckRun() {
+    if (worker.joinable()) worker.join();
+  }
+};
+
+void FirebaseManager::SetBackendSettings(engine::BackendSettings settings) { Settings() = std::move(settings); }
+
+Multicast<bool>& FirebaseManager::OnConnect() {
+  static Multicast<bool> event;
+  return event;
+}
+
+void FirebaseManager::CheckAndFixDependenciesAsync(BoolCallback callback) {
+  if (m_InitState == kINIT_STATE::Complete) {
+    if (callback) callback(true);
+    return;
+  }
+  m_ActionOfInitFirebase = std::move(callback);
+  if (m_CheckRun) return;  // a check is under way; it answers the newest callback
+  if (BackendConnection::Instance().IsConfigured()) {
+    m_FirebaseAuth = BackendConnection::Instance().Identity();
+    m_InitState = kINIT_STATE::Ing;
+    return;
+  }
+  auto run = std::make_shared<CheckRun>();
+  engine::BackendSettings settings = Settings();
+  if (settings.backend_url.empty() && settings.data_dir.empty())
+    settings.data_dir = engine::Folders::persistentData() / "backend";
+  run->worker = std::thread([raw = run.get(), settings] {
+    auto backend = std::make_shared<engine::BackendConnection>();
+    std::string error;
+    raw->ok = backend->Open(settings, error);
+    raw->error = error;
+    if (raw->ok) raw->backend = std::move(backend);
+    raw->finished.store(true, std::memory_order_release);
+  });
+  m_CheckRun = std::move(run);
+}
+
+void FirebaseManager::Update() {
+  if (m_CheckRun && m_CheckRun->finished.load(std::memory_order_acquire)) {
+    auto run = std::move(m_CheckRun);
+    run->worker.join();
+    if (!run->ok) {
+      engine::LogError("Could not resolve all Firebase dependencies: {}", run->error);
+      if (auto cb = std::exchange(m_ActionOfInitFirebase, nullptr)) cb(false);
+      return;
+    }
+    m_Backend = run->backend;
+    BackendConnection::Instance().Configure(m_Backend->endpoints());
+    m_FirebaseAuth = BackendConnection::Instance().Identity();
+    m_InitState = kINIT_STATE::Ing;
+    return;  // the callback goes on the next frame
+  }
+  if (m_InitState == kINIT_STATE::Ing) {
+    m_InitState = kINIT_STATE::Complete;
+    if (auto cb = std::exchange(m_ActionOfInitFirebase, nullptr)) cb(true);
+  }
+}
+
+void FirebaseManager::Initialization() {
+  // The games services sign in through the token source; nothing else is set up on the desktop.
+  if (!m_TokenSource) m_TokenSource = std::make_shared<TestAccountTokenSource>();
+}
+
+ProviderTokenSource& FirebaseManager::TokenSource() {
+  if (!m_TokenSource) m_TokenSource = std::make_shared<TestAccountTokenSource>();
+  return *m_TokenSource;
+}
+
+void FirebaseManager::SetPushable(bool push) {
+  if (push == m_bPush) return;
+  m_bPush = push;
+  // Tokens and messages are not used by the client; the handlers are counted, not acted on.
+  m_PushHandlers = push ? 2 : 0;
+}
+
+engine::IdentityClient* FirebaseManager::GetAuthInstance() const {
+  return m_FirebaseAuth != nullptr ? m_FirebaseAuth : BackendConnection::Instance().Identity();
+}
+
+std::string FirebaseManager::GetUUID() const {
+  engine::IdentityClient* auth = GetAuthInstance();
+  return auth != nullptr && auth->signedIn() ? auth->uid() : std::string();
+}
+
+std::string FirebaseManager::GetErrorMessage(const engine::IdentityOutcome& outcome) {
+  if (outcome.ok) return {};
+  return outcome.message.empty() ? outcome.error : outcome.message;
+}
+
+void FirebaseManager::ReloadUser(BoolCallback callback) {
+  engine::IdentityClient* auth = GetAuthInstance();
+  if (auth == nullptr || !auth->signedIn()) {
+    if (callback) callback(false);
+    return;
+  }
+  auth->Reload([callback = std::move(callback)](engine::IdentityOutcome outcome) {
+    if (!outcome.ok) engine::LogWarning("ReloadUser: {}", GetErrorMessage(outcome));
+    if (callback) callback(outcome.ok);
+  });
+}
+
+void FirebaseManager::WithReload(AuthCallback callback, std::function<void(AuthCallback)> provider_sign_in) {
+  if (GetAuthInstance() == nullptr) {
+    engine::LogError("sign-in: the backend could not be reached");
+    if (callback) callback(kAUTH_STATE::Failure);
+    return;
+  }
+  engine::Ref<FirebaseManager> self(this);
+  ReloadUser([self, callback = std::move(callback), provider_sign_in = std::move(provider_sign_in)](bool held) {
+    if (held) {
+      if (callback) callback(kAUTH_STATE::Success);
+    } else if (self) {
+      provider_sign_in(callback);
+    } else if (callback) {
+      callback(kAUTH_STATE::Failure);
+    }
+  });
+}
+
+void FirebaseManager::SignInGuest(AuthCallback callback) {
+  engine::Ref<FirebaseManager> self(this);
+  WithReload(std::move(callback), [self](const AuthCallback& done) {
+    RaiseConnect(true);
+    self->GetAuthInstance()->SignUpAnonymously([done](engine::IdentityOutcome outcome) {
+      RaiseConnect(false);
+      if (!outcome.ok) engine::LogWarning("guest sign-in: {}", GetErrorMessage(outcome));
+      if (done) done(outcome.ok ? kAUTH_STATE::Success : kAUTH_STATE::Failure);
+    });
+  });
+}
+
+void FirebaseManager::SignInWithGoogle(AuthCallback callback) { ProviderSignIn(kLOGIN_TYPE::Google, std::move(callback)); }
+void FirebaseManager::SignInWithFacebook(AuthCallback callback) {
+  ProviderSignIn(kLOGIN_TYPE::Facebook, std::move(callback));
+}
+void FirebaseManager::SignInWithTwitter(AuthCallback callback) {
+  ProviderSignIn(kLOGIN_TYPE::Twitter, std::move(callback));
+}
+void FirebaseManager::SignInWithApple(AuthCallback callback) { ProviderSignIn(kLOGIN_TYPE::Apple, std::move(callback)); }
+
+void FirebaseManager::SignInWithGameCenter(AuthCallback callback) {
+  engine::LogInfo("sign-in: Game Center is not offered here");
+  if (callback) callback(kAUTH_STATE::Cancel);
+}
+
+void FirebaseManager::SignIn(kLOGIN_TYPE type, AuthCallback callback) {
+  switch (type) {
+    case kLOGIN_TYPE::Guest: SignInGuest(std::move(callback)); return;
+    case kLOGIN_TYPE::Google: SignInWithGoogle(std::move(callback)); return;
+    case kLOGIN_TYPE::Facebook: SignInWithFacebook(std::move(callback)); return;
+    case kLOGIN_TYPE::Twitter: SignInWithTwitter(std::move(callback)); return;
+    case kLOGIN_TYPE::GameCenter: SignInWithGameCenter(std::move(callback)); return;
+    case kLOGIN_TYPE::Apple: SignInWithApple(std::move(callback)); return;
+    case kLOGIN_TYPE::None: break;
+  }
+  if (callback) callback(kAUTH_STATE::Cancel);
+}
+
+void FirebaseManager::GoogleToken(std::function<void(bool, std::optional<ProviderToken>)> done) {
+  engine::Ref<FirebaseManager> self(this);
+  TokenSource().Authenticate(kLOGIN_TYPE::Google, [self, done](std::optional<ProviderToken> token) {
+    if (!token || !self) {
+      done(false, std::nullopt);
+      return;
+    }
+    // The games services now hold the player's id token; the sign-in reads it from there.
+    self->m_GoogleToken = std::move(token);
+    self->StartTask(self->RequestLoginGoogle([done](std::optional<ProviderToken> credential) {
+      done(true, std::move(credential));
+    }));
+  });
+}
+
+engine::Task FirebaseManager::RequestLoginGoogle(std::function<void(std::optional<ProviderToken>)> callback) {
+  float remain = kGOOGLE_TOKEN_LIMIT;
+  while (true) {
+    std::optional<ProviderToken> token = m_GoogleToken;
+    co_await engine::NextFrame();
+    remain -= engine::Time::deltaTime();
+    if (token && !token->token.empty()) {
+      callback(std::move(token));
+      co_return;
+    }
+    if (remain < 0) {
+      SignOutGoogle();
+      callback(std::nullopt);
+      co_return;
+    }
+  }
+}
+
+void FirebaseManager::ProviderSignIn(kLOGIN_TYPE provider, AuthCallback callback) {
+  engine::Ref<FirebaseManager> self(this);
+  WithReload(std::move(callback), [self, provider](const AuthCallback& done) {
+    auto sign_in = [self, provider, done](std::optional<ProviderToken> token) {
+      engine::IdentityClient* auth = self ? self->GetAuthInstance() : nullptr;
+      if (!token || auth == nullptr) {
+        RaiseConnect(false);
+        if (done) done(kAUTH_STATE::Failure);
+        return;
+      }
+      auth->SignInWithProvider(ProviderId(provider), token->field, token->token,
+                               [done, provider](engine::IdentityOutcome outcome) {
+                                 RaiseConnect(false);
+                                 if (!outcome.ok)
+                                   engine::LogWarning("{} sign-in: {}", EnumName(provider), GetErrorMessage(outcome));
+                                 if (done) done(outcome.ok ? kAUTH_STATE::Success : kAUTH_STATE::Failure);
+                               },
+                               token->extra);
+    };
+    RaiseConnect(true);
+    if (provider == kLOGIN_TYPE::Google) {
+      self->GoogleToken([done, sign_in](bool authenticated, std::optional<ProviderToken> credential) {
+        if (!authenticated) {
+          RaiseConnect(false);
+          if (done) done(kAUTH_STATE::Cancel);
+          return;
+        }
+        sign_in(std::move(credential));
+      });
+      return;
+    }
+    self->TokenSource().Authenticate(provider, [done, sign_in](std::optional<ProviderToken> token) {
+      if (!token) {
+        RaiseConnect(false);
+        if (done) done(kAUTH_STATE::Cancel);
+        return;
+      }
+      sign_in(std::move(token));
+    });
+  });
+}
+
+void FirebaseManager::LinkWithGoogle(LinkCallback callback) {
+  engine::Ref<FirebaseManager> self(this);
+  RaiseConnect(true);
+  GoogleToken([self, callback = std::move(callback)](bool authenticated, std::optional<ProviderToken> credential) {
+    if (!authenticated) {
+      RaiseConnect(false);
+      if (callback) callback(kLINK_STATE::Cancel);
+    } else if (!credential || !self) {
+      RaiseConnect(false);
+      if (callback) callback(kLINK_STATE::Failure);
+    } else {
+      self->LinkAccount(kLOGIN_TYPE::Google, *credential, callback);
+    }
+  });
+}
+
+void FirebaseManager::LinkWithFacebook(LinkCallback callback) { ProviderLink(kLOGIN_TYPE::Facebook, std::move(callback)); }
+void FirebaseManager::LinkWithTwitter(LinkCallback callback) { ProviderLink(kLOGIN_TYPE::Twitter, std::move(callback)); }
+
+void FirebaseManager::ProviderLink(kLOGIN_TYPE provider, LinkCallback callback) {
+  engine::Ref<FirebaseManager> self(this);
+  RaiseConnect(true);
+  TokenSource().Authenticate(provider, [self, provider, callback = std::move(callback)](std::optional<ProviderToken> token) {
+    if (!token || !self) {
+      RaiseConnect(false);
+      if (callback) callback(kLINK_STATE::Cancel);
+      return;
+    }
+    self->LinkAccount(provider, *token, callback);
+  });
+}
+
+void FirebaseManager::LinkAccount(kLOGIN_TYPE provider, const ProviderToken& credential, LinkCallback callback) {
+  engine::IdentityClient* auth = GetAuthInstance();
+  if (auth == nullptr || !auth->signedIn()) {
+    engine::LogWarning("link: nobody is signed in");
+    RaiseConnect(false);
+    if (callback) callback(kLINK_STATE::Failure);
+    return;
+  }
+  auth->LinkProvider(ProviderId(provider), credential.field, credential.token,
+                     [callback = std::move(callback), provider](engine::IdentityOutcome outcome) {
+                       RaiseConnect(false);
+                       if (!outcome.ok)
+                         engine::LogWarning("{} link: {}", EnumName(provider), GetErrorMessage(outcome));
+                       if (callback) callback(outcome.ok ? kLINK_STATE::Success : kLINK_STATE::Failure);
+                     },
+                     credential.extra);
+}
+
+void FirebaseManager::SignOut() {
+  SignOutGoogle();
+  if (engine::IdentityClient* auth = GetAuthInstance()) auth->SignOut();
+}
+
+void FirebaseManager::DisposeObject() {
+  m_CheckRun.reset();
+  SingletonGameObject<FirebaseManager>::DisposeObject();
+}
+
+void FirebaseManager::OnDestroy() {
+  // Joins a check still under way, so no worker outlives the manager.
+  m_CheckRun.reset();
+}
+
+}  // namespace Vantor
