@@ -42,7 +42,9 @@ class StoryDirector {
   virtual void SelectIndex(int indexButton, int dirIndex) = 0;
   // Whether a HIDDEN choice may be offered now.
   [[nodiscard]] virtual bool IsHiddenSelectOpen(const SELECT_DATA& choice) const = 0;
+  // Image choices in the choice table, and whether a choice code is one of them.
   [[nodiscard]] virtual int GetImageSelectCount() const = 0;
+  [[nodiscard]] virtual bool IsImageSelect(int selectIndex) const = 0;
   virtual void FinishEpisode(bool giveUp) = 0;
   virtual void SkipPrologue() = 0;
 

@@ -1,7 +1,6 @@
 #include "client/vn/ui_background.h"
 
 #include <cmath>
-#include <random>
 
 #include "client/core/game_manager.h"
 #include "client/core/tags.h"
@@ -9,6 +8,7 @@
 #include "client/vn/ui_blinking_eyes.h"
 #include "client/vn/ui_script.h"
 #include "client/vn/vn_pictures.h"
+#include "client/vn/vn_shake.h"
 #include "platform/app/time.h"
 #include "platform/templates/register.h"
 
@@ -19,11 +19,6 @@ namespace {
 
 std::shared_ptr<const engine::Image> BackgroundPicture(const std::string& name) {
   return LoadBundlePicture(kBUNDLE::BG, "Textures/BG/" + name);
-}
-
-float Shake() {
-  static std::mt19937 random{std::random_device{}()};
-  return std::uniform_real_distribution<float>(-5.0f, 5.0f)(random);
 }
 
 bool IsTimed(int type) {
@@ -105,7 +100,7 @@ void UIBackground::UpdateUI(const VN_BG_DATA& data, VNEndCallback end) {
 void UIBackground::Update() {
   if (!IsTimed(m_Type) && m_Type != static_cast<int>(kTYPE::Shaking)) return;
   if (m_Type == static_cast<int>(kTYPE::Shaking)) {
-    if (m_Camera != nullptr) m_Camera->transform().localPosition = {Shake(), Shake(), 0};
+    if (m_Camera != nullptr) m_Camera->transform().localPosition = {ShakeOffset(), ShakeOffset(), 0};
     return;
   }
   if (m_fRemainTime <= 0) return;

@@ -32,6 +32,7 @@ class FakeStoryDirector : public StoryDirector {
   void SelectIndex(int indexButton, int dirIndex) override { selected.push_back({indexButton, dirIndex}); }
   bool IsHiddenSelectOpen(const SELECT_DATA& /*choice*/) const override { return hiddenOpen; }
   int GetImageSelectCount() const override { return imageSelectCount; }
+  bool IsImageSelect(int selectIndex) const override { return selectIndex >= 900; }
   void FinishEpisode(bool giveUp) override { finishes.push_back(giveUp); }
   void SkipPrologue() override { ++skips; }
 
