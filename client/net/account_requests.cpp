@@ -8,7 +8,6 @@
 #include "client/core/util_manager.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
-#include "client/net/active_user_tracker.h"
 #include "client/net/backend_connection.h"
 #include "client/net/network_manager.h"
 #include "platform/app/device.h"
@@ -180,11 +179,11 @@ void NetworkManager::SignOut() {
       m_Hooks.providerSignOut) {
     m_Hooks.providerSignOut(stored);
   }
-  if (ActiveUserTracker::HasInstance()) ActiveUserTracker::Instance().DisposeObject();
-  if (m_Hooks.disposeSignedInServices) m_Hooks.disposeSignedInServices();
+  if (m_Hooks.disposeActiveUserTracker) m_Hooks.disposeActiveUserTracker();
   if (m_Hooks.hideBanner) m_Hooks.hideBanner();
   if (engine::IdentityClient* identity = BackendConnection::Instance().Identity()) identity->SignOut();
   dm.SetAutoLogin(kLOGIN_TYPE::None);
+  if (m_Hooks.disposeStore) m_Hooks.disposeStore();
   if (m_Hooks.destroyStoryDirector) m_Hooks.destroyStoryDirector();
   m_bRenewalSent = false;
 

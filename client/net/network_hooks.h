@@ -19,8 +19,9 @@ struct NetworkHooks {
   std::function<void(kLOGIN_TYPE, std::function<void(kAUTH_STATE)>)> providerSignIn;
   // Signs out of the provider's own SDK (Google games services, Twitter, Facebook).
   std::function<void(kLOGIN_TYPE)> providerSignOut;
-  // Disposes what lives only while signed in above this layer: the store manager.
-  std::function<void()> disposeSignedInServices;
+  // Dispose what lives only while signed in: the active-time tracker, the store manager.
+  std::function<void()> disposeActiveUserTracker;
+  std::function<void()> disposeStore;
   std::function<void()> hideBanner;
   // Destroys the story director's object.
   std::function<void()> destroyStoryDirector;

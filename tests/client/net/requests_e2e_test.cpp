@@ -202,8 +202,13 @@ TEST_F(RichAccountTest, ARestoreRunGivesEachProductItsOwnMailAndShowsNone) {
     EXPECT_EQ(mail->TYPE, kMAIL_TYPE::InApp);
   }
   EXPECT_FALSE(PopupShown());
-  const auto merged = Records();
-  EXPECT_EQ(merged, FreshRecords());
+  // Answers of overlapping requests arrive in any order, so the last payload merged may be an
+  // earlier request's; everything else is the union of the three.
+  auto merged = Records();
+  auto fresh = FreshRecords();
+  merged.erase("PAYLOAD");
+  fresh.erase("PAYLOAD");
+  EXPECT_EQ(merged, fresh) << Diff(merged, fresh);
 }
 
 TEST_F(RichAccountTest, RequestsWithNothingToSendRunTheirCallbackAtOnce) {
