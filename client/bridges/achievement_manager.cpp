@@ -138,31 +138,6 @@ void AchievementManager::OnCloverCount(int clovers) {
   if (clovers >= 200) return Report({K::LuckyFourLeafClover_1});
 }
 
-void AchievementManager::OnBadEndingCount(int completeBadEndingCount, int collectedBadEndings,
-                                          int storyBadEndings) {
-  using K = kACHIEVEMENT;
-  if (completeBadEndingCount > 2) {
-    ReportProgress(K::WrongChoice_1);
-    if (completeBadEndingCount > 5) {
-      ReportProgress(K::WrongChoice_2);
-      if (completeBadEndingCount > 8) ReportProgress(K::WrongChoice_3);
-    }
-  }
-  if (collectedBadEndings > 4) ReportProgress(K::WrongChoice_4);
-  // A story whose bad endings are not known (0) has none to collect all of.
-  if (storyBadEndings > 0 && collectedBadEndings >= storyBadEndings) ReportProgress(K::WrongChoice_5);
-}
-
-void AchievementManager::OnKeysSpent(int keysSpent) {
-  using K = kACHIEVEMENT;
-  static constexpr int kTHRESHOLDS[] = {30, 70, 150, 300, 700};
-  static constexpr K kKEYS[] = {K::TheKeyToOpeningTheTruth_1, K::TheKeyToOpeningTheTruth_2,
-                                K::TheKeyToOpeningTheTruth_3, K::TheKeyToOpeningTheTruth_4,
-                                K::TheKeyToOpeningTheTruth_5};
-  for (std::size_t i = 0; i < std::size(kTHRESHOLDS) && keysSpent >= kTHRESHOLDS[i]; ++i)
-    ReportProgress(kKEYS[i]);
-}
-
 void AchievementManager::OnEndingReset(kENDING ending, int completeNormalEndingCount,
                                        int collectedNormalEndings) {
   using K = kACHIEVEMENT;

@@ -38,13 +38,11 @@ class AchievementManager : public SingletonGameObject<AchievementManager> {
   void ShowAchievementUI();
 
   // ---- triggers: each reports what its event reached; complete ones are skipped ----
+  // (The bad-ending and spent-key thresholds of merged replies are the request channel's, which
+  // reports through ReportProgress.)
   // A choice taken; the image choices taken and the image choices of the SELECT table.
   void OnChoiceTaken(int imageChoicesTaken, int imageChoicesInTable);
   void OnCloverCount(int clovers);
-  // A merged reply with COMPLETE_BAD_ENDING_COUNT.
-  void OnBadEndingCount(int completeBadEndingCount, int collectedBadEndings, int storyBadEndings);
-  // A merged reply with CONSUME_ITEM: the keys ever spent.
-  void OnKeysSpent(int keysSpent);
   void OnEndingReset(kENDING ending, int completeNormalEndingCount, int collectedNormalEndings);
   void OnSideStoryFinished(int completedSideStories);
   void OnCharacterBought(int boughtCharacters);

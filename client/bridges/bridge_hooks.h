@@ -1,7 +1,6 @@
 #pragma once
-// What the bridges ask of layers that are not below them in the build (the request channel and
-// identity) or of the desktop. Each hook is set by its layer when it starts; an unset hook is
-// logged at its use and gives the neutral answer named here, never a made-up success.
+// Where the bridges' answers from other layers can be replaced (tests, or a layer that knows
+// better). Unset, each falls back to the layer named beside it.
 
 #include <cstdint>
 #include <functional>
@@ -10,16 +9,13 @@
 namespace Vantor {
 
 struct BridgeHooks {
-  // The account UUID of the signed-in player (FirebaseManager.GetUUID); unset: empty.
+  // The account UUID of the signed-in player; unset: the backend connection's.
   std::function<std::string()> accountUuid;
-  // Seconds left on the running investigation (NetworkManager.GetInvestigationRemainTime); unset: 0.
+  // Seconds left on the running investigation; unset: NetworkManager.GetInvestigationRemainTime.
   std::function<double()> investigationRemainSeconds;
-  // The bad endings of the story (ScriptManager.GetBadEndingCount); unset: no WrongChoice_5.
-  std::function<int()> storyBadEndingCount;
   // Opens an address in the system browser; unset: the desktop's own opener.
   std::function<bool(const std::string& url)> openUrl;
-  // The client's UTC clock in epoch milliseconds (NetworkManager.GetCurrentUTCTime); unset: the
-  // system clock.
+  // The UTC clock in epoch milliseconds of the conversion reports; unset: the system clock.
   std::function<std::int64_t()> utcMillis;
 
   static BridgeHooks& Get();

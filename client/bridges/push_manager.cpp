@@ -7,7 +7,7 @@
 #include "client/bridges/local_push_manager.h"
 #include "client/core/text_manager.h"
 #include "client/data/data_manager.h"
-#include "platform/log/log.h"
+#include "client/net/network_manager.h"
 
 namespace Vantor {
 namespace {
@@ -47,11 +47,7 @@ void PushManager::AddLocalPush() {
   for (const Reminder& r : kREMINDERS) AddLocalPush(r.id, texts.GetBundleText(r.text), r.delay);
 
   const auto& remain = BridgeHooks::Get().investigationRemainSeconds;
-  if (!remain) {
-    engine::LogWarning("PushManager: no investigation clock is connected; no investigation reminder");
-    return;
-  }
-  const double seconds = remain();
+  const double seconds = remain ? remain() : NetworkManager::Instance().GetInvestigationRemainTime();
   if (!(seconds > 0)) return;
   std::uniform_int_distribution<int> draw(0, 3);
   std::string text = texts.GetBundleText(kINVESTIGATION_TEXT + draw(m_Random));

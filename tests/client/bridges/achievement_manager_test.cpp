@@ -57,27 +57,25 @@ TEST_F(AchievementTest, AThousandCloversReportsTheFirstThreeAndSkipsCompleteOnes
 }
 
 TEST_F(AchievementTest, NestedThresholdsAndAnIdTheServicesDidNotReturn) {
-  Services().Define({"id-WrongChoice_1", "id-WrongChoice_2", "id-TheKeyToOpeningTheTruth_1",
-                     "id-TheKeyToOpeningTheTruth_2", "id-HiddenStory_1", "id-BuyCharacter_1",
-                     "id-MomentOfChoice_1", "id-MomentOfChoice_2"});
+  Services().Define({"id-RightChoice_1", "id-RightChoice_3", "id-HiddenStory_1", "id-HiddenStory_2",
+                     "id-HiddenStory_3", "id-BuyCharacter_1", "id-MomentOfChoice_1", "id-MomentOfChoice_2"});
   Services().SetSignedInAccount("player-1");
   Init();
   auto& manager = AchievementManager::Instance();
   EXPECT_EQ(manager.List().size(), 8U);  // only what the services returned
   engine::ResetLogCounts();
-  manager.OnBadEndingCount(9, 0, 0);  // WrongChoice_3 was not returned, so it is never sent
-  manager.OnKeysSpent(69);
-  manager.OnSideStoryFinished(0);
-  manager.OnCharacterBought(4);  // BuyCharacter_4 likewise
+  manager.OnEndingReset(AchievementManager::kENDING::NormalEnding, 5, 4);  // RightChoice_2 was not returned
+  manager.OnSideStoryFinished(3);
+  manager.OnCharacterBought(4);  // BuyCharacter_4 was not returned either: never sent
   manager.OnChoiceTaken(0, 0);   // no image choices known: only the first
   Frames(1);
   EXPECT_EQ(engine::LogWarningCount(), 0);
   const auto progress = Progress();
-  EXPECT_EQ(progress.at("id-WrongChoice_1"), 100);
-  EXPECT_EQ(progress.at("id-WrongChoice_2"), 100);
-  EXPECT_EQ(progress.at("id-TheKeyToOpeningTheTruth_1"), 100);
-  EXPECT_EQ(progress.at("id-TheKeyToOpeningTheTruth_2"), 0);
-  EXPECT_EQ(progress.at("id-HiddenStory_1"), 0);
+  EXPECT_EQ(progress.at("id-RightChoice_1"), 100);
+  EXPECT_EQ(progress.at("id-RightChoice_3"), 0);  // four collected is not more than four
+  EXPECT_EQ(progress.at("id-HiddenStory_1"), 100);
+  EXPECT_EQ(progress.at("id-HiddenStory_2"), 100);
+  EXPECT_EQ(progress.at("id-HiddenStory_3"), 0);
   EXPECT_EQ(progress.at("id-BuyCharacter_1"), 100);
   EXPECT_EQ(progress.at("id-MomentOfChoice_1"), 100);
   EXPECT_EQ(progress.at("id-MomentOfChoice_2"), 0);
