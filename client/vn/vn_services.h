@@ -30,6 +30,8 @@ class VNServices {
   // Analytics of a choice: "choice", "purchase", "image_choice", "image_purchase".
   virtual void ReportChoiceEvent(const std::string& name, const SELECT_DATA& choice) = 0;
   virtual void ReportAchievement(const std::string& name) = 0;
+  // Pops the item popup when it is registered (the back key during a story).
+  virtual void PopItemPopup() = 0;
 
   static VNServices* Current();
   static void Install(VNServices* services);

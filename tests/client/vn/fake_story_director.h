@@ -78,6 +78,7 @@ class FakeServices : public VNServices {
     calls.push_back(name + " " + std::to_string(choice.SELECT_INDEX));
   }
   void ReportAchievement(const std::string& name) override { calls.push_back("achievement " + name); }
+  void PopItemPopup() override { calls.push_back("pop item popup"); }
 
   // Completes the last request as accepted.
   void Accept() {
