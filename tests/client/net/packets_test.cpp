@@ -180,5 +180,20 @@ TEST_F(PacketTest, AMailRewardOfAnOwnedCharacterAddsNoIntimacy) {
          R"("LOG":{"TAG":"ObtainMail","DT":@,"REWARD":[{"INDEX":3,"QTY":1}],"KEY":null,"VALUE":null}})"));
 }
 
+TEST_F(PacketTest, RemainingTimesOfMailAndInvestigation) {
+  User(R"({"INVESTIGATION_DT": "1699999990000"})");
+  dm().m_ListOfValueData.push_back({Constants::kIVALUE_INVESTIGATION_DELAY, 60});
+  EXPECT_FLOAT_EQ(nm().GetInvestigationRemainTime(), 50.0F) << "started 10 s ago with a 60 s delay";
+  MAIL_DATA mail;
+  mail.MAIL_ID = kNow - 86'400'000;
+  mail.EDDT = kNow + 5000;
+  mail.TYPE = kMAIL_TYPE::Default;
+  EXPECT_DOUBLE_EQ(nm().GetMailRemainTime(mail), 29 * 86400.0);
+  mail.TYPE = kMAIL_TYPE::Expire;
+  EXPECT_DOUBLE_EQ(nm().GetMailRemainTime(mail), 5.0);
+  mail.TYPE = kMAIL_TYPE::InApp;
+  EXPECT_DOUBLE_EQ(nm().GetMailRemainTime(mail), 0.0);
+}
+
 }  // namespace
 }  // namespace Vantor
