@@ -10,12 +10,14 @@
 #include "client/bridges/bridge_hooks.h"
 #include "client/bridges/bridge_services.h"
 #include "client/bridges/iron_source_manager.h"
+#include "client/bridges/social_wiring.h"
 #include "client/bridges/tapjoy_manager.h"
 #include "client/bridges/vt_facebook.h"
 #include "client/bridges/vt_twitter.h"
 #include "client/core/startup_steps.h"
 #include "client/data/data_manager.h"
 #include "client/net/backend_connection.h"
+#include "client/net/firebase_manager.h"
 #include "client/net/network_manager.h"
 #include "platform/log/log.h"
 
@@ -51,6 +53,7 @@ void InstallNetworkHooks(NetworkHooks& hooks) {
 namespace {
 
 void InitServices() {
+  WireSocialSignIn();
   auto& services = BridgeServices::Instance();
   const SocialSetting& social = services.Social();
   VtTwitter::Instance().Initialization(social.TwitterURL, social.TwitterAccessToken,

@@ -1,0 +1,133 @@
+#include "client/bridges/social_wiring.h"
+
+#include <memory>
+
+#include "client/bridges/achievement_manager.h"
+#include "client/bridges/analytics_manager.h"
+#include "client/bridges/android_manager.h"
+#include "client/bridges/app_lovin_manager.h"
+#include "client/bridges/bridge_hooks.h"
+#include "client/bridges/bridge_services.h"
+#include "client/bridges/push_manager.h"
+#include "client/bridges/vt_facebook.h"
+#include "client/bridges/vt_twitter.h"
+#include "client/core/util_manager.h"
+#include "client/net/firebase_manager.h"
+#include "client/net/test_account_dialog.h"
+#include "client/net/title_hooks.h"
+#include "platform/services/jwt.h"
+
+namespace Vantor {
+namespace {
+
+std::optional<kLOGIN_TYPE> LoginTypeOf(const std::string& provider) {
+  if (provider == "facebook.com") return kLOGIN_TYPE::Facebook;
+  if (provider == "twitter.com") return kLOGIN_TYPE::Twitter;
+  if (provider == "playgames.google.com" || provider == "google.com") return kLOGIN_TYPE::Google;
+  return std::nullopt;
+}
+
+// "oauth_token_secret=<escaped>" and the like: the value of `name`, unescaped.
+std::string FormValue(const std::string& form, const std::string& name) {
+  const std::string key = name + "=";
+  std::size_t at = 0;
+  while (at < form.size()) {
+    const std::size_t end = std::min(form.find('&', at), form.size());
+    if (form.compare(at, key.size(), key) == 0) {
+      std::string value;
+      for (std::size_t i = at + key.size(); i < end; ++i) {
+        if (form[i] == '%' && i + 2 < end) {
+          value.push_back(static_cast<char>(std::stoi(form.substr(i + 1, 2), nullptr, 16)));
+          i += 2;
+        } else {
+          value.push_back(form[i] == '+' ? ' ' : form[i]);
+        }
+      }
+      return value;
+    }
+    at = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<engine::SocialAccount> AccountOfToken(const ProviderToken& token) {
+  const auto claims = engine::jwt::ReadClaims(token.token);
+  if (!claims || !claims->contains("sub") || !(*claims)["sub"].is_string()) return std::nullopt;
+  engine::SocialAccount account;
+  account.id = (*claims)["sub"].get<std::string>();
+  account.displayName = claims->value("name", "");
+  account.token = token.token;
+  account.tokenSecret = FormValue(token.extra, "oauth_token_secret");
+  return account;
+}
+
+void SocialTokenSource::Authenticate(kLOGIN_TYPE provider, Done done) {
+  switch (provider) {
+    case kLOGIN_TYPE::Facebook:
+      Fablemint::VtFacebook::Instance().Authenticate(
+          Fablemint::VtFacebook::TokenCallback([done](const std::string& token) {
+            if (token.empty()) return done(std::nullopt);
+            done(ProviderToken{"access_token", token, {}});
+          }));
+      return;
+    case kLOGIN_TYPE::Twitter:
+      VtTwitter::Instance().Authenticate([done](bool ok) {
+        const auto session = ok ? VtTwitter::Instance().GetSession() : std::nullopt;
+        if (!session) return done(std::nullopt);
+        done(ProviderToken{"oauth_token", session->token,
+                           "oauth_token_secret=" + UtilManager::EscapeURL(session->tokenSecret)});
+      });
+      return;
+    case kLOGIN_TYPE::Google: {
+      TestAccountTokenSource().Authenticate(provider, [done](std::optional<ProviderToken> token) {
+        // The games services share the Google account.
+        if (token) {
+          if (const auto account = AccountOfToken(*token)) {
+            BridgeServices::Instance().Achievements().SetSignedInAccount(account->id);
+          }
+        }
+        done(std::move(token));
+      });
+      return;
+    }
+    default:
+      TestAccountTokenSource().Authenticate(provider, std::move(done));
+  }
+}
+
+void WireSocialSignIn() {
+  engine::SetSocialAccountPicker(
+      [](const std::string& provider, std::function<void(std::optional<engine::SocialAccount>)> done) {
+        const auto type = LoginTypeOf(provider);
+        if (!type) return done(std::nullopt);
+        TestAccountTokenSource().Authenticate(*type, [done](std::optional<ProviderToken> token) {
+          done(token ? AccountOfToken(*token) : std::nullopt);
+        });
+      });
+  FirebaseManager::Instance().SetTokenSource(std::make_shared<SocialTokenSource>());
+}
+
+namespace {
+
+// The title screen's calls after a sign-in, and its quit and link-out.
+[[maybe_unused]] const bool kTitleHooks = [] {
+  TitleHooks& hooks = GetTitleHooks();
+  hooks.quitApp = [] { AndroidManager::Instance().Quit(); };
+  hooks.openURL = [](const std::string& url) { OpenExternalUrl(url); };
+  hooks.initPushManager = [] { PushManager::Instance().Initialization(); };
+  hooks.doNotSell = [] {
+    Fablemint::AppLovinManager::Instance().SetHasUserConsent(false);
+    Fablemint::AppLovinManager::Instance().SetDoNotSell(true);
+  };
+  hooks.initAds = [] { Fablemint::AppLovinManager::Instance().Initialization(); };
+  hooks.initAnalytics = [](const std::string& uuid) { AnalyticsManager::Instance().Initialization(uuid); };
+  hooks.initAchievements = [](const std::vector<std::string>& names, const std::vector<std::string>& ids) {
+    AchievementManager::Instance().Initialization(names, ids);
+  };
+  return true;
+}();
+
+}  // namespace
+}  // namespace Vantor
