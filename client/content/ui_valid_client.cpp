@@ -122,6 +122,7 @@ void UIValidClient::CheckBundle() {
 
 void UIValidClient::LocalSource() {
   m_State = kSTATE::LoadLocalBundle;
+  m_bLocalSource = true;
   m_Phase = Phase::Description;
   auto& bundles = BundleManager::Instance();
   bundles.Initialization("", m_nVersion);
@@ -134,6 +135,7 @@ void UIValidClient::ServerSource() {
   if (m_nVersion != stored) bundles.ClearCache(stored);
   const auto& endpoints = Vantor::BackendConnection::Instance().Endpoints();
   const std::string base = endpoints ? endpoints->content_url : std::string();
+  m_bLocalSource = false;
   m_Phase = Phase::Description;
   bundles.Initialization(fmt::format("{}AOS/{}/", base, m_nVersion), m_nVersion);
   bundles.ReqBundleDataFromServer(kBUNDLE_DATA, ResultHandler());
@@ -170,7 +172,7 @@ void UIValidClient::OnResult(int run, kRESULT_TYPE result) {
 
 void UIValidClient::OnDescription(kRESULT_TYPE result) {
   auto& bundles = BundleManager::Instance();
-  const bool local = m_State == kSTATE::LoadLocalBundle;
+  const bool local = m_bLocalSource;
   if (result == kRESULT_TYPE::None) {
     StartBatch(local ? kSTATE::LoadLocalBundle : kSTATE::LoadServerBundle, bundles.GetLoadPacketCount());
     if (m_Phase != Phase::Batch) return;

@@ -76,4 +76,6 @@ class UIValidClient : public Vantor::VtLayer {
   // Each pass from the server data on; reports of an abandoned pass are ignored.
   int m_nRun = 0;
   int m_nVersion = 0;
+  // Which source the description now being read came from.
+  bool m_bLocalSource = false;
 };
