@@ -13,7 +13,7 @@ NAVY, INK, CREAM, BRASS, TEAL, WHITE = (16, 19, 34), (44, 47, 80), (244, 239, 23
 
 # name: (size, radius, fill rgba, outline rgba, outline width, border kept unstretched)
 FRAMES = {
-    "talkbox_02": (96, 22, CREAM + (246,), INK + (255,), 4, 30),
+    "talkbox_02": (96, 22, CREAM + (255,), INK + (255,), 4, 30),
     "talkbox_03": (96, 22, NAVY + (222,), BRASS + (255,), 3, 30),
     "nametag": (64, 18, INK + (255,), BRASS + (255,), 3, 24),
     "select_button": (96, 26, CREAM + (250,), INK + (255,), 4, 32),
@@ -25,7 +25,7 @@ FRAMES = {
     "imgchoice_frame02": (96, 22, (0, 0, 0, 0), (255, 255, 255, 170), 12, 34),
     "imgchoice_frame03": (96, 18, (0, 0, 0, 0), BRASS + (255,), 8, 30),
     "imgchoice_frame04": (96, 22, (0, 0, 0, 0), (255, 214, 120, 190), 12, 34),
-    "timer_bar": (32, 10, TEAL + (255,), (0, 0, 0, 0), 0, 12),
+    "timer_bar": (32, 1, TEAL + (255,), (0, 0, 0, 0), 0, 4),
     "timer_back": (32, 10, NAVY + (200,), BRASS + (255,), 2, 12),
     "log_slot": (64, 14, (255, 255, 255, 28), (255, 255, 255, 60), 2, 20),
     "button": (64, 20, INK + (255,), BRASS + (255,), 3, 26),

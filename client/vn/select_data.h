@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "client/data/table_records.h"
 #include "client/vn/vn_records.h"
 
 namespace Vantor {
@@ -10,7 +11,7 @@ namespace Vantor {
 struct SELECT_DATA : VN_SELECT_DATA {
   std::string IMAGE;  // picture of an image choice; empty for text choices
   int DIR_INDEX = 0;  // a direction to play next, 0 none
-  int INTIMACY = 0;   // intimacy reward
+  ITEM_DATA INTIMACY;  // intimacy reward: character code and amount
 
   template <class Self, class Visitor>
   static void VisitFields(Self& self, Visitor&& visitor) {

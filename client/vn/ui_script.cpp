@@ -189,7 +189,9 @@ void UIScript::CalculateLastPos() {
   const std::string text = m_LabelTalk->text() + "▼";
   engine::UILabel& measure = *m_LabelOfEndPoint;
   measure.width = m_LabelTalk->width;
-  measure.fontSize = m_LabelTalk->fontSize;
+  // A line shrunk to fit is measured at the size it is drawn.
+  measure.fontSize = m_LabelTalk->finalFontSize();
+  measure.spacingY = m_LabelTalk->spacingY;
   std::string line;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -238,7 +240,9 @@ void UIScript::CalculateLastPos() {
 void UIScript::UpdateEndPoint() {
   if (m_LabelOfEndPoint == nullptr || m_LabelTalk == nullptr) return;
   m_LabelOfEndPoint->SetText("▼");
-  const float height = m_LabelOfEndPoint->printedSize().y;
+  // One step per line as the talk label lays its lines out, spacing included.
+  const int step = m_LabelTalk->layout().lineHeight;
+  const float height = step > 0 ? static_cast<float>(step) : m_LabelOfEndPoint->printedSize().y;
   // From the top-left corner of the talk label's text area, whatever its pivot; the marker's own
   // pivot is its top-left corner too.
   const engine::Vec3 at = m_LabelTalk->transform().localPosition;
