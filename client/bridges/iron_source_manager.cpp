@@ -42,8 +42,6 @@ void IronSourceManager::DisposeObject() {
   SingletonGameObject<IronSourceManager>::DisposeObject();
 }
 
-void IronSourceManager::OnApplicationPause(bool paused) { m_bPaused = paused; }
-
 void IronSourceManager::ShowOfferwall(RewardCallback callback) {
   OnConnect().Invoke(true);
   m_RewardCallback = std::move(callback);

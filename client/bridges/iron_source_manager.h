@@ -22,7 +22,6 @@ class IronSourceManager : public Vantor::SingletonGameObject<IronSourceManager> 
   void Initialization(const std::string& uuid);
   void DisposeObject() override;
   void ShowOfferwall(RewardCallback callback);
-  void OnApplicationPause(bool paused);
 
   // The SDK's events.
   void OnOfferwallClosed();
@@ -39,7 +38,6 @@ class IronSourceManager : public Vantor::SingletonGameObject<IronSourceManager> 
   RewardCallback m_RewardCallback;
   bool m_IsShowOfferwall = false;
   bool m_bInitialized = false;
-  bool m_bPaused = false;
   std::unique_ptr<engine::OfferwallPresenter> m_Presenter;
 };
 
