@@ -155,7 +155,9 @@ void VtTwitter::ConversionEvent2(const std::string& adid) {
 
 void VtTwitter::Conversion(const char* label, const std::string& api, bool authorised,
                            const std::string& adid) {
-  engine::LogInfo("{} AD ID = {}", label, adid);
+  // The advertising id is the player's: the log says only whether one was given.
+  engine::LogInfo("{} AD ID = {}", label,
+                  adid.empty() ? "(none)" : "(" + std::to_string(adid.size()) + " characters)");
   if (adid.empty()) return;
   Get(api + ConversionQuery(adid, NowUtcMillis()), authorised,
       [](const std::string& error, const std::string& result) {

@@ -81,7 +81,9 @@ void AchievementsSimulator::ReportProgress(const std::string& id, double percent
   const auto& defined = state_->defined;
   bool ok = IsSignedIn() && std::find(defined.begin(), defined.end(), id) != defined.end();
   if (ok) ok = Write(*state_, id, percent);
-  if (!ok) LogWarning("achievements: the report for {} was refused", id);
+  if (!ok)
+    LogWarning("achievements: a report was refused ({})",
+               IsSignedIn() ? "unknown achievement" : "not signed in");
   Dispatcher::Post([done, ok] {
     if (done) done(ok);
   });
