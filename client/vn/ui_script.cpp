@@ -70,7 +70,8 @@ void UIScript::WaitForSec(bool on) {
   if (!on) {
     if (self->activeSelf()) {
       m_bWaitforSec = true;
-      Hide();
+      // Hidden with its picture kept, so On brings back the same speaker.
+      UITypingTalkBox::Hide();
     }
     return;
   }

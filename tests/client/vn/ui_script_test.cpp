@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/sound_manager.h"
 #include "client/data/constants.h"
 #include "client/vn/ui_input_nickname.h"
+#include "client/vn/ui_select.h"
+#include "client/vn/ui_select_slot.h"
 #include "tests/client/vn/story_screen_fixture.h"
+#include "tests/client/vn/vn_fakes.h"
+#include "tests/platform/audio/wav_fixture.h"
 
 namespace Vantor {
 namespace {
@@ -20,11 +25,12 @@ class UIScriptTest : public testing::StoryScreenTest {
     box->kTYPING_END_DELAY = 0.25f;
   }
   // Starts a line the way the stepper does; `ends` counts its end reports.
-  void Say(const std::string& line, int textBox = 3, int charCode = 3, float speed = 0) {
+  void Say(const std::string& line, int textBox = 3, int charCode = 3, float speed = 0, const std::string& voice = "") {
     VN_CHARACTER_DATA who;
     who.CHAR_CODE = charCode;
     VN_TALKBOX_DATA talk;
     talk.SCRIPT = line;
+    talk.VOICE = voice;
     talk.TEXT_BOX = textBox;
     talk.TEXT_SPEED = speed;
     box->EnableDirection = true;
@@ -96,22 +102,24 @@ TEST_F(UIScriptTest, ATouchCompletesTheLineAndPlacesTheMarker) {
 }
 
 TEST_F(UIScriptTest, VoiceLengthExtendsTheEndAndFastAutoShowsLinesWhole) {
-  Say("Hi");
-  box->SetVoiceTime(3.0f);  // what the sound manager reports for the row's voice
+  scene().CreateObject("Voice")->SetTag(std::string(EnumName(kTAG::AudioSourceForVoice)));
+  SoundManager::Instance().SetAudioSourceForVoiceTag(kTAG::AudioSourceForVoice);
+  bundles.Put<engine::AudioClip>("voice", std::string(kPrefix) + "Sound/Voice/V_0301.ogg", engine::testing::SineWav(3.0));
+  Say("Hi", 3, 3, 0, "V_0301");  // typed in about 0.25 s, spoken for 3 s
   RunSeconds(3.1);
   EXPECT_FALSE(box->IsTyping());
   EXPECT_EQ(ends, 0) << "the voice is still playing";
   RunSeconds(0.2);
-  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(ends, 1) << "3 s of voice, then kTYPING_END_DELAY";
 
   director->autoMode = kAUTO::FastAuto;
   box->Notify(UIScript::kNOTIFY::FastSpeed);
-  Say("Shown whole at once.");
+  Say("Shown whole at once.", 3, 3, 0, "V_0301");
   EXPECT_EQ(box->PrintText(), "Shown whole at once.");
   Frames(1);
   EXPECT_EQ(ends, 1);
   Frames(2);
-  EXPECT_EQ(ends, 2) << "a tenth of the end pause";
+  EXPECT_EQ(ends, 2) << "no voice in fast auto, and a tenth of the end pause";
 }
 
 TEST_F(UIScriptTest, PauseFreezesTypingAndTheEndPause) {
@@ -204,6 +212,45 @@ TEST_F(UIScriptTest, ALineWithTheNicknameWaitsForTheNicknameScreen) {
   EXPECT_FALSE(gm().HasKey<UIInputNickName>()) << "a known name is filled in at once";
   box->FinishDirection();
   EXPECT_EQ(box->PrintText(), "Once more, Mira.");
+}
+
+// The real presenters under the stepper: a touch while typing completes the line, and the row's
+// choices come up right after it.
+TEST_F(UIScriptTest, UnderTheStepperATouchCompletesTheLineAndTheChoicesFollow) {
+  gm().Pop<UIScript>();
+  Frames(1);
+  auto& stepper = testing::TestStepper::Instance();
+  std::vector<EPISODE_DATA> rows(2);
+  rows[0].INDEX = 1;
+  rows[0].TEXT.TEXT_BOX = 2;
+  rows[1].INDEX = 2;
+  rows[1].TEXT.TEXT_BOX = 2;
+  rows[1].SELECT.SELECT_CODE = 7;
+  ASSERT_TRUE(stepper.SetEpisodeData(rows, std::vector<VN_SCRIPT_DATA>{{1, "First line."}, {2, "Which way now?"}}));
+  auto a = std::make_shared<SELECT_DATA>();
+  a->SELECT_CODE = 7;
+  a->SELECT_INDEX = 71;
+  a->INDEX_BUTTON = 3;
+  stepper.SetSelectData(std::vector<SELECT_DATA>{*a});
+  auto* talk = stepper.OnTalkEvent<UIScript>(Constants::kPREFAB_UI_SCRIPT, true);
+  auto* select = stepper.OnSelectEvent<UISelect>(Constants::kPREFAB_UI_SELECT, true);
+  ASSERT_NE(talk, nullptr);
+  ASSERT_NE(select, nullptr);
+  stepper.Play();
+  Frames(3);
+  EXPECT_TRUE(talk->IsTyping());
+  engine::Input::PostKey(engine::Key::kLeftArrow);  // a touch while typing
+  Frames(1);
+  EXPECT_EQ(talk->PrintText(), "First line.") << "completed, not advanced";
+  EXPECT_EQ(stepper.GetCurrentIndex(), 1);
+  engine::Input::PostKey(engine::Key::kLeftArrow);
+  Frames(1);
+  EXPECT_EQ(stepper.GetCurrentIndex(), 2);
+  EXPECT_TRUE(select->Buttons().empty()) << "no choices while the line types";
+  talk->FinishDirection();
+  ASSERT_EQ(select->Buttons().size(), 1u);
+  EXPECT_EQ(stepper.State(), testing::TestStepper::kSTATE::Select);
+  stepper.DisposeObject();
 }
 
 }  // namespace

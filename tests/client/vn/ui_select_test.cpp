@@ -184,8 +184,16 @@ TEST_F(UISelectTest, ATimedGroupShakesNearTheEndAndPicksAFreeChoice) {
 
 TEST_F(UISelectTest, AnImageGroupShowsTheFirstAndLastAndWaitsForItsEntry) {
   PutPicture("imagechoice", "Textures/ImageChoice/LETTER", 30, 40);
+  PutPicture("torso", "Textures/Torso/6031", 30, 30);
   auto* talk = gm().Push<UIScript>(Constants::kPREFAB_UI_SCRIPT);
-  talk->Show();
+  VN_CHARACTER_DATA who;
+  who.CHAR_CODE = 3;
+  who.CHAR_TORSO = 6031;
+  VN_TALKBOX_DATA line;
+  line.SCRIPT = "Pick one.";
+  talk->EnableDirection = true;
+  talk->UpdateUI(who, line, [] {});
+  talk->FinishDirection();
   director->imageSelectCount = 2;
   data().UserData().ROUND.SELECT = {901};
   Offer({{901, 3, 0, 0, 0, "LETTER"}, {902, 4, 0, 0, 0, "LETTER"}, {903, 5, 2, 0, 0, "LETTER"}});
@@ -196,6 +204,9 @@ TEST_F(UISelectTest, AnImageGroupShowsTheFirstAndLastAndWaitsForItsEntry) {
   EXPECT_EQ(panel->Right()->SELECT_INDEX, 903);
   EXPECT_FALSE(panel->IsAllFree());
   EXPECT_FALSE(talk->gameObject().activeSelf()) << "the talk box steps aside";
+  EXPECT_NE(talk->transform().Find("Box/Char/Torso")->gameObject().GetComponent<engine::UITexture>()->mainTexture(),
+            nullptr)
+      << "keeping its speaker for when it comes back";
   EXPECT_TRUE(panel->IsPriceShown(false));
   EXPECT_EQ(panel->FrameSprite(false, 0), "imgchoice_frame03");
   EXPECT_EQ(panel->FrameSprite(true, 1), "imgchoice_frame02");
