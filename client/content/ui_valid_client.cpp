@@ -236,14 +236,28 @@ void UIValidClient::NextBundle() {
   }
   m_Phase = Phase::Idle;
   engine::Ref<UIValidClient> self(this);
+  const int run = m_nRun;
   if (m_State == kSTATE::LoadServerBundle) {
     StartTask(NextFrameThen([] { GameManager::Instance().Pop<UIValidClient>(); }));
+    return;
+  }
+  if (m_nVersion == 0) {
+    // The server names no content version: the built-in copy is all there is, so load it and go on.
+    const bool loaded = m_State == kSTATE::LoadLocalBundle;
+    StartTask(NextFrameThen([self, loaded, run] {
+      if (!self || run != self->m_nRun) return;
+      if (loaded) {
+        GameManager::Instance().Pop<UIValidClient>();
+        return;
+      }
+      if (BundleManager::HasInstance()) BundleManager::Instance().DisposeObject();
+      self->LocalSource();
+    }));
     return;
   }
   Vantor::CONFIG_DATA config = DataManager::Instance().ConfigData();
   config.BUNDLE_VERSION = m_nVersion;
   DataManager::Instance().SetConfigData(config);
-  const int run = m_nRun;
   StartTask(NextFrameThen([self, run] {
     if (!self || run != self->m_nRun) return;
     if (BundleManager::HasInstance()) BundleManager::Instance().DisposeObject();

@@ -62,8 +62,15 @@ void FirebaseManager::CheckAndFixDependenciesAsync(BoolCallback callback) {
   }
   auto run = std::make_shared<CheckRun>();
   engine::BackendSettings settings = Settings();
-  if (settings.backend_url.empty() && settings.data_dir.empty())
-    settings.data_dir = engine::Folders::persistentData() / "backend";
+  if (settings.backend_url.empty()) {
+    if (settings.data_dir.empty()) settings.data_dir = engine::Folders::persistentData() / "backend";
+    // The build packs the content it serves beside the built-in copy.
+    if (settings.content_dir.empty()) {
+      std::error_code ec;
+      const auto beside = engine::Folders::builtinFiles().parent_path() / "content";
+      if (std::filesystem::is_directory(beside / "AOS", ec)) settings.content_dir = beside;
+    }
+  }
   run->worker = std::thread([raw = run.get(), settings] {
     auto backend = std::make_shared<engine::BackendConnection>();
     std::string error;

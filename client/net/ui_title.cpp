@@ -139,6 +139,8 @@ void UITitle::ShowButtons(bool show) {
 void UITitle::OnSignInSuccess() {
   auto& hooks = Vantor::GetTitleHooks();
   auto& dm = DataManager::Instance();
+  engine::LogInfo("signed in as {} ({})", Vantor::FirebaseManager::Instance().GetUUID(),
+                  EnumName(dm.ConfigData().LOGIN_TYPE));
   Vantor::FirebaseManager::Instance().SetPushable(dm.ConfigData().PUSH);
   if (hooks.initPushManager) hooks.initPushManager();
   if (dm.UserData().IS_DO_NOT_SELL && hooks.doNotSell) hooks.doNotSell();

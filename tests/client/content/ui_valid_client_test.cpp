@@ -253,5 +253,16 @@ TEST_F(UIValidClientTest, ManifestListingNoBundlesDoesNotWaitForever) {
   EXPECT_EQ(dm().ConfigData().BUNDLE_VERSION, 5);
 }
 
+TEST_F(UIValidClientTest, ServerWithoutContentLoadsTheBuiltInCopyAndGoesOn) {
+  config_.content.clear();
+  Start();
+  gm().Push<UIValidClient>(Constants::kPREFAB_UI_VALID_CLIENT);
+  const auto states = Run();
+  EXPECT_EQ(states, (std::vector<kSTATE>{kSTATE::LoadLocalBundle, kSTATE::DownloadLocalBundle, kSTATE::LoadLocalBundle}));
+  EXPECT_EQ(Screen(), nullptr);
+  EXPECT_TRUE(BundleManager::Instance().HasBundle(kBUNDLE::Scripts));
+  EXPECT_EQ(content_->totalHits(), 0);
+}
+
 }  // namespace
 }  // namespace Vantor::testing
