@@ -1,14 +1,14 @@
+#include "client/vn/ui_cut_scene.h"
+
 #include <gtest/gtest.h>
 
 #include "client/data/constants.h"
-#include "client/vn/ui_character.h"
-#include "client/vn/ui_cut_scene.h"
 #include "tests/client/vn/story_screen_fixture.h"
 
 namespace Vantor {
 namespace {
 
-class UIStageTest : public testing::StoryScreenTest {
+class UICutSceneTest : public testing::StoryScreenTest {
  protected:
   VN_CUTSCENE_DATA Cut(int name, int check = 0, int x = 0, int y = 0) {
     VN_CUTSCENE_DATA cut;
@@ -32,47 +32,7 @@ class UIStageTest : public testing::StoryScreenTest {
   }
 };
 
-TEST_F(UIStageTest, CharacterShowsCostumeAndFaceAndHidesOnRequest) {
-  bundles.PutObject("object", std::string(kPrefix) + "Object/CharacterConstants.asset", "CharacterConstants",
-                    {{"m_ListOfFacePos", {{{"CODE", 6011}, {"POS_x", 4}, {"POS_y", 330}}}}});
-  PutPicture("costume", "Textures/Costume/6011", 56, 112);
-  auto* character = gm().Push<UICharacter>(Constants::kPREFAB_UI_CHARACTER);
-  ASSERT_NE(character, nullptr);
-  VN_CHARACTER_DATA who;
-  who.CHAR_STAND = 1;
-  who.CHAR_CODE = 3;
-  who.CHAR_CLOTH = 6011;
-  who.CHAR_FACE = 2;
-  character->EnableDirection = true;
-  character->UpdateUI(who);
-  EXPECT_FALSE(character->EnableDirection) << "a character has no transition";
-  EXPECT_TRUE(character->gameObject().activeSelf());
-  EXPECT_TRUE(Asked("atlas", "Atlas/Char_3.asset"));
-  auto* body = character->transform().Find("Body")->gameObject().GetComponent<engine::UITexture>();
-  ASSERT_NE(body->mainTexture(), nullptr);
-  EXPECT_EQ(body->width, 56) << "at its natural size";
-  auto& face = character->transform().Find("Body/Face")->gameObject();
-  EXPECT_TRUE(face.activeSelf());
-  EXPECT_EQ(face.GetComponent<engine::UISprite>()->spriteName(), "2");
-  EXPECT_EQ(face.transform().localPosition.x, 4.0f);
-  EXPECT_EQ(face.transform().localPosition.y, 330.0f);
-
-  character->Notify(UICharacter::kNOTIFY::Off);
-  EXPECT_FALSE(character->gameObject().activeSelf());
-  character->Notify(UICharacter::kNOTIFY::On);
-  EXPECT_TRUE(character->gameObject().activeSelf());
-  EXPECT_NE(body->mainTexture(), nullptr) << "the same picture comes back";
-
-  character->Hide();
-  character->Notify(UICharacter::kNOTIFY::On);
-  EXPECT_FALSE(character->gameObject().activeSelf()) << "On only undoes Off";
-
-  who.CHAR_STAND = 0;
-  character->UpdateUI(who);
-  EXPECT_FALSE(character->gameObject().activeSelf());
-}
-
-TEST_F(UIStageTest, CloseUpsAlreadySeenThisRoundAreSkippedOthersShowEveryTime) {
+TEST_F(UICutSceneTest, CloseUpsAlreadySeenThisRoundAreSkippedOthersShowEveryTime) {
   PutPicture("cutscene", "Textures/CutScene/905", 64, 64);
   PutPicture("cutscene", "Textures/CutScene/12", 56, 42);
   data().UserData().ROUND.CUT_SCENE = {905};
@@ -94,7 +54,7 @@ TEST_F(UIStageTest, CloseUpsAlreadySeenThisRoundAreSkippedOthersShowEveryTime) {
   EXPECT_EQ(data().UserData().SIDE_FOLLOWING.CUT_SCENE, std::vector<int>{12});
 }
 
-TEST_F(UIStageTest, ACutSceneWaitsForTouchesUnlessAutoAndComesDownAfterItsCheckRow) {
+TEST_F(UICutSceneTest, ACutSceneWaitsForTouchesUnlessAutoAndComesDownAfterItsCheckRow) {
   PutPicture("cutscene", "Textures/CutScene/101", 56, 42);
   UICutScene* cut = PushCutScene();
   Present(cut, Cut(101, 1));
@@ -117,7 +77,7 @@ TEST_F(UIStageTest, ACutSceneWaitsForTouchesUnlessAutoAndComesDownAfterItsCheckR
   EXPECT_TRUE(cut->gameObject().activeSelf()) << "without CUT_CHECK it stays up";
 }
 
-TEST_F(UIStageTest, ANewPictureWithAPhotoAnnouncesIt) {
+TEST_F(UICutSceneTest, ANewPictureWithAPhotoAnnouncesIt) {
   SetTexts(R"([{"INDEX": 50009, "STRING": "New photo No. {0} in the case file."}])");
   bundles.Put<engine::TextAsset>("scripts", std::string(kPrefix) + "Scripts/CUTSCENE_PHOTO.json",
                                  R"([{"INDEX": 4, "CUT_NAME": 102}])");
