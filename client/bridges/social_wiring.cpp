@@ -16,6 +16,7 @@
 #include "client/net/test_account_dialog.h"
 #include "client/net/title_hooks.h"
 #include "platform/services/jwt.h"
+#include "platform/services/oauth1_signer.h"
 
 namespace Vantor {
 namespace {
@@ -27,25 +28,10 @@ std::optional<kLOGIN_TYPE> LoginTypeOf(const std::string& provider) {
   return std::nullopt;
 }
 
-// "oauth_token_secret=<escaped>" and the like: the value of `name`, unescaped.
-std::string FormValue(const std::string& form, const std::string& name) {
-  const std::string key = name + "=";
-  std::size_t at = 0;
-  while (at < form.size()) {
-    const std::size_t end = std::min(form.find('&', at), form.size());
-    if (form.compare(at, key.size(), key) == 0) {
-      std::string value;
-      for (std::size_t i = at + key.size(); i < end; ++i) {
-        if (form[i] == '%' && i + 2 < end) {
-          value.push_back(static_cast<char>(std::stoi(form.substr(i + 1, 2), nullptr, 16)));
-          i += 2;
-        } else {
-          value.push_back(form[i] == '+' ? ' ' : form[i]);
-        }
-      }
-      return value;
-    }
-    at = end + 1;
+// "oauth_token_secret=<escaped>" and the like: the value of `name`, decoded.
+std::string FormValue(std::string_view form, std::string_view name) {
+  for (const auto& [key, value] : engine::oauth1::QueryParams("?" + std::string(form))) {
+    if (key == name) return value;
   }
   return {};
 }

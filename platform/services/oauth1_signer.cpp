@@ -20,6 +20,14 @@ int HexValue(char c) {
   return -1;
 }
 
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+}  // namespace
+
 std::string Unescape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -41,14 +49,6 @@ std::string Unescape(std::string_view text) {
   }
   return out;
 }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
-}  // namespace
 
 std::string Escape(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -15,6 +15,9 @@ using Params = std::vector<std::pair<std::string, std::string>>;
 // Escapes every byte but the unreserved characters (ALPHA, DIGIT, "-", ".", "_", "~").
 std::string Escape(std::string_view text);
 
+// Form decoding: "%XX" to its byte and "+" to a space; a malformed escape stays as it is.
+std::string Unescape(std::string_view text);
+
 // Standard Base64 (with padding) of raw bytes.
 std::string Base64(std::string_view bytes);
 

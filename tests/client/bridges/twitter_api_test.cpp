@@ -15,19 +15,6 @@
 namespace Vantor::testing {
 namespace {
 
-std::string Unescape(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
-
 // The API host on loopback: it keeps the Authorization header of each request.
 class TwitterApiTest : public BridgeTest {
  protected:
@@ -81,7 +68,7 @@ TEST_F(TwitterApiTest, FollowerIdsIsSignedForTheAddressItReaches) {
   const std::regex field(R"re((\w+)="([^"]*)")re");
   for (auto it = std::sregex_iterator(header.begin(), header.end(), field); it != std::sregex_iterator();
        ++it) {
-    fields[(*it)[1]] = Unescape((*it)[2]);
+    fields[(*it)[1]] = engine::oauth1::Unescape((*it)[2].str());
   }
   ASSERT_EQ(fields.size(), 7U) << header;
   EXPECT_EQ(fields["oauth_consumer_key"], "consumer key");
