@@ -25,6 +25,7 @@ class TwitterApiTest : public BridgeTest {
       header_ = req.get_header_value("Authorization");
       res.set_content(R"({"ids":[11,12]})", "application/json");
     });
+    server_.set_keep_alive_max_count(1);  // the shared client keeps its connection; do not wait on it
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -68,7 +69,7 @@ TEST_F(TwitterApiTest, FollowerIdsIsSignedForTheAddressItReaches) {
   const std::regex field(R"re((\w+)="([^"]*)")re");
   for (auto it = std::sregex_iterator(header.begin(), header.end(), field); it != std::sregex_iterator();
        ++it) {
-    fields[(*it)[1]] = engine::oauth1::Unescape((*it)[2].str());
+    fields[(*it)[1]] = (*it)[2];  // this server library hands header values over decoded
   }
   ASSERT_EQ(fields.size(), 7U) << header;
   EXPECT_EQ(fields["oauth_consumer_key"], "consumer key");
