@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/pool_manager.h"
+#include "client/core/ui_toast.h"
 #include "client/data/constants.h"
 #include "client/net/firebase_manager.h"
 #include "client/net/test_account_dialog.h"
@@ -105,7 +107,7 @@ TEST_F(UITitleTest, FirstStartOffersGoogleAndCancellingLeavesTheButtons) {
   EXPECT_EQ(dm().ConfigData().LOGIN_TYPE, kLOGIN_TYPE::Guest);
 }
 
-TEST_F(UITitleTest, FailureShowsItsPopupAndSignOutTheButtons) {
+TEST_F(UITitleTest, FailureShowsItsPopupCancelShowsTheButtonsAndBackAsksFirst) {
   title_->Notify(UITitle::kNOTIFY::CheckValidClient);
   title_->Notify(UITitle::kNOTIFY::SignInFailure);
   EXPECT_TRUE(title_->ButtonsShown());
@@ -117,8 +119,54 @@ TEST_F(UITitleTest, FailureShowsItsPopupAndSignOutTheButtons) {
 
   title_->OnBtnFacebook();
   EXPECT_FALSE(title_->ButtonsShown());
-  title_->Notify(UITitle::kNOTIFY::SignOut);
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->OnBtnClose();  // a cancel returns to the buttons without a message
   EXPECT_TRUE(title_->ButtonsShown());
+  EXPECT_FALSE(PopupShown());
+  Frames(1);
+
+  // The back key asks before it quits.
+  int quits = 0;
+  GetTitleHooks().quitApp = [&] { ++quits; };
+  PressBack();
+  EXPECT_EQ(popup_->Message(), UIBasePopup::GetText(40021, false));
+  popup_->OnBtnNo();
+  EXPECT_EQ(quits, 0);
+  PressBack();
+  popup_->OnBtnYes();
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(UITitleTest, LinkToAnAccountTakenByAnotherUserShowsAToastAndStays) {
+  PoolManager::Instance().Initialization(kTAG::UIRoot);
+  PoolManager::Instance().Create<UIToast>(Initialization::kTOAST, 1);
+  SignInGuest();
+  auto* transfer = gm().Push<UITransferAccount>(Constants::kPREFAB_UI_CONFIG_TRANSFER_ACCOUNT);
+  ASSERT_NE(transfer, nullptr);
+  transfer->OnBtnFacebook();
+  Dialog()->Choose(2);
+  ASSERT_TRUE(FramesUntil([&] { return !gm().HasKey<UITransferAccount>(); }));
+
+  // Another guest on this device tries the same Facebook account.
+  const std::string first = FirebaseManager::Instance().GetUUID();
+  FirebaseManager::Instance().SignOut();
+  nm().SignIn(kLOGIN_TYPE::Guest);
+  ASSERT_TRUE(FramesUntil([&] {
+    const std::string uid = FirebaseManager::Instance().GetUUID();
+    return !uid.empty() && uid != first && dm().ConfigData().LOGIN_TYPE == kLOGIN_TYPE::Guest;
+  }));
+  Settle();
+  transfer = gm().Push<UITransferAccount>(Constants::kPREFAB_UI_CONFIG_TRANSFER_ACCOUNT);
+  transfer->OnBtnFacebook();
+  Dialog()->Choose(2);
+  UIToast* toast = nullptr;
+  ASSERT_TRUE(FramesUntil([&] {
+    toast = scene().FindObjectOfType<UIToast>();
+    return toast != nullptr && toast->IsRootShown();
+  }));
+  EXPECT_EQ(toast->Text(), UIBasePopup::GetText(UITransferAccount::kTEXT_LINK_FAILURE, false));
+  EXPECT_TRUE(gm().HasKey<UITransferAccount>());
+  EXPECT_EQ(dm().ConfigData().LOGIN_TYPE, kLOGIN_TYPE::Guest);
 }
 
 TEST_F(UITitleTest, TransferLinksTheGuestKeepsItsIdAndStoresTheNewLoginType) {
