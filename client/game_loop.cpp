@@ -32,6 +32,15 @@ int RunGallery(const std::filesystem::path& dir) {
   return report.failures.empty() ? 0 : 1;
 }
 
+namespace {
+// Sleeps out the rest of a frame that began at `start`.
+void KeepFrameBudget(std::chrono::steady_clock::time_point start, double frame_seconds) {
+  const auto budget = std::chrono::duration<double>(frame_seconds);
+  const auto spent = std::chrono::steady_clock::now() - start;
+  if (spent < budget) std::this_thread::sleep_for(budget - spent);
+}
+}  // namespace
+
 int RunGame(const LaunchOptions& options) {
   if (options.dataDir) engine::Folders::SetPersistentData(*options.dataDir);
   if (options.gallery) return RunGallery(*options.gallery);
@@ -80,9 +89,11 @@ int RunGame(const LaunchOptions& options) {
     driver.frameTime = 1.0 / std::max(1, engine::Time::targetFrameRate());
     driver.screenshotDir = options.play->parent_path();
     driver.tick = [&] {
+      const auto start = Clock::now();
       if (window) window->PumpEvents(app);
       app.Tick(driver.frameTime);
       ++frame;
+      if (!options.fast) KeepFrameBudget(start, driver.frameTime);
     };
     if (const std::string failure = script->Run(app, driver); !failure.empty()) {
       std::cerr << "veridane: player script failed at " << failure << "\n";
@@ -99,11 +110,7 @@ int RunGame(const LaunchOptions& options) {
     const double dt = window ? std::min(real_dt, 0.25) : 1.0 / fps;
     app.Tick(frame == 0 ? 1.0 / fps : dt, real_dt);
     ++frame;
-    if (window) {
-      const auto budget = std::chrono::duration<double>(1.0 / fps);
-      const auto spent = Clock::now() - now;
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
-    }
+    if (window || !options.fast) KeepFrameBudget(now, 1.0 / fps);
   }
   if (options.screenshot) {
     renderer.Draw(app.scene());

@@ -1,5 +1,5 @@
 #pragma once
-// The game's outer loop: frames at the target rate in a window, or as fast as they come headless.
+// The game's outer loop: frames at the target rate, in a window or headless.
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +13,9 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> screenshot;  // the last frame as PNG
   std::optional<std::filesystem::path> play;        // a player script to run (player_script.md)
   std::optional<std::filesystem::path> gallery;     // draw every screen template into this folder, then exit
+  // Headless frames keep to real time so the backend and downloads keep up; fast runs them
+  // back to back (only for work that waits on nothing outside the frame loop).
+  bool fast = false;
 };
 
 // Returns the process exit status.

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
                  "Run a player script (see client/player_script.md); exit 1 naming a failed step");
   std::string gallery;
   cli.add_option("--gallery", gallery, "Draw every screen template into this folder as PNG files, then exit");
+  cli.add_flag("--fast", options.fast,
+               "Headless: run frames back to back instead of in real time (the backend may not keep up)");
   CLI11_PARSE(cli, argc, argv);
   if (!screenshot.empty()) options.screenshot = screenshot;
   if (!play.empty()) options.play = play;
