@@ -1,6 +1,7 @@
 #include "client/game_loop.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -42,6 +43,8 @@ void KeepFrameBudget(std::chrono::steady_clock::time_point start, double frame_s
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
+  // Headless runs play sound into the silent driver rather than probing for a sound card.
+  if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);  // NOLINT(concurrency-mt-unsafe): before any thread
   if (options.dataDir) engine::Folders::SetPersistentData(*options.dataDir);
   if (options.gallery) return RunGallery(*options.gallery);
   std::optional<PlayerScript> script;
