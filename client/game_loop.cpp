@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "client/core/game_manager.h"
 #include "client/player_script.h"
 #include "client/screen_gallery.h"
 #include "platform/app/app.h"
@@ -91,6 +92,13 @@ int RunGame(const LaunchOptions& options) {
     driver.renderer = &renderer;
     driver.frameTime = 1.0 / std::max(1, engine::Time::targetFrameRate());
     driver.screenshotDir = options.play->parent_path();
+    // The screen on top is the registry's top layer, as the game itself sees it.
+    driver.topScreen = [] {
+      if (Vantor::GameManager* gm = Vantor::GameManager::Existing()) {
+        if (Vantor::VtLayer* top = gm->GetTopLayer()) return top->gameObject().name();
+      }
+      return PlayerScript::DefaultTopScreen();
+    };
     driver.tick = [&] {
       const auto start = Clock::now();
       if (window) window->PumpEvents(app);
