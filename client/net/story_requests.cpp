@@ -19,7 +19,7 @@ constexpr int kHIDDEN_ENDING = 91;
 constexpr int kHAPPY_ENDING = 92;
 constexpr int kNORMAL_ENDING = 93;
 constexpr int kBAD_ENDING = 94;
-constexpr int kSIDE_STORY = 95;
+constexpr int kSIDE_STORY = 5;
 constexpr int kTEXT_IMAGE_SELECT_REWARD = 51021;
 
 const std::vector<int> kNone;

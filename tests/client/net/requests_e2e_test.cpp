@@ -241,6 +241,22 @@ TEST_F(RichAccountTest, RequestsWithNothingToSendRunTheirCallbackAtOnce) {
   }
 }
 
+TEST_F(RichAccountTest, FinishingASideStoryCountsCompletedSideStoriesForItsAchievements) {
+  std::vector<int> asked;
+  std::vector<kACHIEVEMENT> reported;
+  nm().Hooks().completeEndingCount = [&](int kind) {
+    asked.push_back(kind);
+    return 3;
+  };
+  nm().Hooks().reportAchievement = [&](kACHIEVEMENT a) { reported.push_back(a); };
+  bool ran = false;
+  nm().ReqFinishSideStory(Direction(501, 0), [&] { ran = true; });
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(asked, std::vector<int>{5}) << "side stories are kind 5";
+  EXPECT_EQ(reported, (std::vector<kACHIEVEMENT>{kACHIEVEMENT::HiddenStory_1, kACHIEVEMENT::HiddenStory_2}));
+}
+
 TEST_F(RichAccountTest, AnExpiredMailIsDeletedInsteadOfOpened) {
   bool ran = false;
   nm().ReqOpenMail(Mail(1690000000000), [&] { ran = true; });
