@@ -8,6 +8,7 @@
 
 #include "client/core/enum_names.h"
 #include "client/core/singleton.h"
+#include "client/data/story_kinds.h"
 
 namespace Vantor {
 
@@ -22,12 +23,12 @@ class AnalyticsManager : public SingletonObject<AnalyticsManager> {
   static constexpr int kMAIN_INDEX_FOR_LOG = 4;
 
   // Story types of the finish events.
-  static constexpr int kSTORY_PROLOGUE = 1;
-  static constexpr int kSTORY_MAIN = 2;
-  static constexpr int kSTORY_HIDDEN_ENDING = 91;
-  static constexpr int kSTORY_HAPPY_ENDING = 92;
-  static constexpr int kSTORY_NORMAL_ENDING = 93;
-  static constexpr int kSTORY_BAD_ENDING = 94;
+  static constexpr int kSTORY_PROLOGUE = StoryKind::kPrologue;
+  static constexpr int kSTORY_MAIN = StoryKind::kMainStory;
+  static constexpr int kSTORY_HIDDEN_ENDING = StoryKind::kHiddenEnding;
+  static constexpr int kSTORY_HAPPY_ENDING = StoryKind::kHappyEnding;
+  static constexpr int kSTORY_NORMAL_ENDING = StoryKind::kNormalEnding;
+  static constexpr int kSTORY_BAD_ENDING = StoryKind::kBadEnding;
 
   // The analytics user id is the account UUID.
   void Initialization(const std::string& uid);

@@ -9,6 +9,7 @@
 
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
+#include "client/data/story_kinds.h"
 #include "client/data/json_values.h"
 #include "platform/log/log.h"
 
@@ -223,7 +224,7 @@ bool DataManager::IsSpecialPackageBuyable() const {
 
 int DataManager::GetIllustIndex(const BASE_DIRECTION_SEQ_DATA& row) {
   if (row.SCEN_NUMBER < 0) return 0;
-  const bool ending = row.TYPE > 90 && row.TYPE <= 94;
+  const bool ending = StoryKind::IsEnding(row.TYPE);
   const std::string digits =
       ending ? fmt::format("9000{}", row.SCEN_NUMBER) : fmt::format("910{:02d}", row.SCEN_NUMBER);
   return json_values::ParseInt(digits).value_or(0);

@@ -7,6 +7,7 @@
 #include "client/core/ui_network_progress.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
+#include "client/data/story_kinds.h"
 #include "client/net/backend_connection.h"
 #include "client/net/network_manager.h"
 #include "platform/log/log.h"
@@ -147,7 +148,7 @@ void NetworkManager::AfterMergeAchievements(bool hadCompleteBadEndingCount, bool
         if (bad > 8) report(kACHIEVEMENT::WrongChoice_3);
       }
     }
-    constexpr int kBadEnding = 94;
+    constexpr int kBadEnding = StoryKind::kBadEnding;
     const int completed = m_Hooks.completeEndingCount ? m_Hooks.completeEndingCount(kBadEnding) : 0;
     if (completed > 4) report(kACHIEVEMENT::WrongChoice_4);
     // A story without bad endings (or not yet loaded) has nothing to collect.

@@ -8,6 +8,7 @@
 #include "client/core/ui_base_popup.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
+#include "client/data/story_kinds.h"
 #include "client/net/network_manager.h"
 
 namespace Vantor {
@@ -15,11 +16,11 @@ namespace {
 
 using Json = NetworkManager::Json;
 
-constexpr int kHIDDEN_ENDING = 91;
-constexpr int kHAPPY_ENDING = 92;
-constexpr int kNORMAL_ENDING = 93;
-constexpr int kBAD_ENDING = 94;
-constexpr int kSIDE_STORY = 5;
+constexpr int kHIDDEN_ENDING = StoryKind::kHiddenEnding;
+constexpr int kHAPPY_ENDING = StoryKind::kHappyEnding;
+constexpr int kNORMAL_ENDING = StoryKind::kNormalEnding;
+constexpr int kBAD_ENDING = StoryKind::kBadEnding;
+constexpr int kSIDE_STORY = StoryKind::kSideStory;
 constexpr int kTEXT_IMAGE_SELECT_REWARD = 51021;
 
 const std::vector<int> kNone;

@@ -4,6 +4,7 @@
 
 #include "client/core/vt_object.h"
 #include "client/data/direction_records.h"
+#include "client/data/story_kinds.h"
 #include "platform/ui/label.h"
 
 namespace Vantor {
@@ -11,9 +12,9 @@ namespace Vantor {
 class UIEntryPopup : public VtLayer {
  public:
   // The story director's kinds of direction row that the card tells apart.
-  static constexpr int kTYPE_PROLOGUE = 1;
-  static constexpr int kTYPE_MAIN_STORY = 2;
-  static constexpr int kTYPE_SIDE_STORY = 5;
+  static constexpr int kTYPE_PROLOGUE = StoryKind::kPrologue;
+  static constexpr int kTYPE_MAIN_STORY = StoryKind::kMainStory;
+  static constexpr int kTYPE_SIDE_STORY = StoryKind::kSideStory;
   static constexpr int kTEXT_TITLE = 670000;
   static constexpr int kTEXT_PROLOGUE_NO = 670001;
   static constexpr int kTEXT_SIDE_TITLE = 670002;
