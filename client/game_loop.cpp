@@ -8,6 +8,7 @@
 #include "client/core/game_manager.h"
 #include "client/player_script.h"
 #include "client/screen_gallery.h"
+#include "client/vn/ui_typing_talk_box.h"
 #include "platform/app/app.h"
 #include "platform/app/device.h"
 #include "platform/app/time.h"
@@ -35,6 +36,14 @@ int RunGallery(const std::filesystem::path& dir) {
 }
 
 namespace {
+// True once a showing talk box has typed something.
+bool FirstLineShown(engine::Scene& scene) {
+  for (const Vantor::UITypingTalkBox* box : scene.FindObjectsOfType<Vantor::UITypingTalkBox>()) {
+    if (!box->PrintText().empty()) return true;
+  }
+  return false;
+}
+
 // Sleeps out the rest of a frame that began at `start`.
 void KeepFrameBudget(std::chrono::steady_clock::time_point start, double frame_seconds) {
   const auto budget = std::chrono::duration<double>(frame_seconds);
@@ -83,14 +92,26 @@ int RunGame(const LaunchOptions& options) {
   }
 
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  const auto launched = Clock::now();
+  auto last = launched;
   long long frame = 0;
   int status = 0;
+  bool firstLine = false;
+  // Ends the run at the first typed character when asked, and says when it came.
+  const auto checkFirstLine = [&] {
+    if (!options.exitAtFirstLine || firstLine || !FirstLineShown(app.scene())) return;
+    firstLine = true;
+    std::cout << "veridane: first line after " << frame << " frames, "
+              << engine::Time::time() << " s of game time, "
+              << std::chrono::duration<double>(Clock::now() - launched).count() << " s of real time\n";
+    app.Quit();
+  };
+  const double scale = options.timeScale > 0 ? options.timeScale : 1.0;
   if (script) {
     // The script drives the frames; a window still shows them.
     PlayerScript::Driver driver;
     driver.renderer = &renderer;
-    driver.frameTime = 1.0 / std::max(1, engine::Time::targetFrameRate());
+    driver.frameTime = scale / std::max(1, engine::Time::targetFrameRate());
     driver.screenshotDir = options.play->parent_path();
     // The screen on top is the registry's top layer, as the game itself sees it.
     driver.topScreen = [] {
@@ -104,9 +125,10 @@ int RunGame(const LaunchOptions& options) {
       if (window) window->PumpEvents(app);
       app.Tick(driver.frameTime);
       ++frame;
-      if (!options.fast) KeepFrameBudget(start, driver.frameTime);
+      checkFirstLine();
+      if (!options.fast) KeepFrameBudget(start, driver.frameTime / scale);
     };
-    if (const std::string failure = script->Run(app, driver); !failure.empty()) {
+    if (const std::string failure = script->Run(app, driver); !failure.empty() && !firstLine) {
       std::cerr << "veridane: player script failed at " << failure << "\n";
       status = 1;
     }
@@ -119,8 +141,9 @@ int RunGame(const LaunchOptions& options) {
     const int fps = std::max(1, engine::Time::targetFrameRate());
     // Headless frames take the target frame time, so a run of N frames is N/fps seconds of game time.
     const double dt = window ? std::min(real_dt, 0.25) : 1.0 / fps;
-    app.Tick(frame == 0 ? 1.0 / fps : dt, real_dt);
+    app.Tick((frame == 0 ? 1.0 / fps : dt) * scale, real_dt);
     ++frame;
+    checkFirstLine();
     if (window || !options.fast) KeepFrameBudget(now, 1.0 / fps);
   }
   if (options.screenshot) {
@@ -133,6 +156,10 @@ int RunGame(const LaunchOptions& options) {
     }
   }
   engine::LogInfo("veridane: stopped after {} frames", frame);
+  if (options.exitAtFirstLine && !firstLine) {
+    std::cerr << "veridane: no line was shown\n";
+    return 1;
+  }
   return status;
 }
 

@@ -16,6 +16,11 @@ struct LaunchOptions {
   // Headless frames keep to real time so the backend and downloads keep up; fast runs them
   // back to back (only for work that waits on nothing outside the frame loop).
   bool fast = false;
+  // Benchmarks: stop once a talk box shows the first character of a line, and report when.
+  bool exitAtFirstLine = false;
+  // Benchmarks: game time runs this many times faster, which shortens the fixed waits (logo,
+  // fades, typing) while the work between them stays what it is.
+  double timeScale = 1.0;
 };
 
 // Returns the process exit status.

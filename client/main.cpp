@@ -22,6 +22,11 @@ int main(int argc, char** argv) {
   cli.add_option("--gallery", gallery, "Draw every screen template into this folder as PNG files, then exit");
   cli.add_flag("--fast", options.fast,
                "Headless: run frames back to back instead of in real time (the backend may not keep up)");
+  cli.add_flag("--exit-at-first-line", options.exitAtFirstLine,
+               "Benchmarks: exit once a talk box shows its first character, and say when (exit 1 if none)");
+  cli.add_option("--time-scale", options.timeScale,
+                 "Benchmarks: run game time this many times faster (shortens the fixed waits)")
+      ->check(CLI::PositiveNumber);
   CLI11_PARSE(cli, argc, argv);
   if (!screenshot.empty()) options.screenshot = screenshot;
   if (!play.empty()) options.play = play;
