@@ -111,6 +111,14 @@ void GameManager::Notify(std::string_view className, const NotifyCode& code) {
   if (VtObject* o = Find(std::string(className))) o->Notify(code);
 }
 
+void GameManager::Show(std::string_view className) {
+  if (VtObject* o = Find(std::string(className))) o->Show();
+}
+
+void GameManager::Hide(std::string_view className) {
+  if (VtObject* o = Find(std::string(className))) o->Hide();
+}
+
 void GameManager::NotifyAll(const NotifyCode& code) {
   std::vector<engine::Ref<VtObject>> objects;
   objects.reserve(m_Dic.size());

@@ -89,6 +89,8 @@ class GameManager : public SingletonGameObject<GameManager> {
   void NotifyAll(const NotifyCode& code);
   // By full class name, for a screen of a layer above the caller's ("UILobby").
   void Notify(std::string_view className, const NotifyCode& code);
+  void Show(std::string_view className);
+  void Hide(std::string_view className);
   template <class T>
   [[nodiscard]] bool HasKey() const { return Find(ClassName<T>()) != nullptr; }
   template <class T>

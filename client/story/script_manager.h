@@ -9,6 +9,7 @@
 //       !ScriptManager::Instance().PlayEnding()) { /* nothing to play: show the lobby again */ }
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 namespace Vantor {
 
 struct FOLLOWING_DATA;
+class StoryServices;
 
 class ScriptManager : public VNScriptManager<ScriptManager>, public StoryDirector {
  public:
@@ -134,6 +136,9 @@ class ScriptManager : public VNScriptManager<ScriptManager>, public StoryDirecto
   void FinishEpisode(bool giveUp) override;
 
   // ---- object and stepper hooks ----
+  ScriptManager();
+  ~ScriptManager() override;
+  // Once per object: a second call does nothing.
   void Initialization() override;
   void DisposeObject() override;
   void Notify(const NotifyCode& code) override;
@@ -174,6 +179,8 @@ class ScriptManager : public VNScriptManager<ScriptManager>, public StoryDirecto
   engine::Ref<engine::UICamera> m_Camera;
   bool m_bReplay = false;
   int m_TopLayerListener = 0;
+  std::unique_ptr<StoryServices> m_Services;
+  bool m_bReady = false;
 };
 
 }  // namespace Vantor

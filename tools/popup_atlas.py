@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Writes resources/Atlas/Popup.png and Popup.json: the item icons of the item popup (ITEM_<code>)
+and the pictures of the intimacy popup (Intimacy_char<code>, Intimacy_heart).
+
+Shapes drawn from simple formulas with 4x4 supersampling, in the palette of the story atlas. Run
+it again after changing a picture."""
+import json
+import math
+import os
+
+from story_atlas import BRASS, CREAM, INK, NAVY, TEAL, WHITE, png
+
+ROSE, LEAF = (214, 72, 96), (74, 158, 92)
+
+
+def heart(px, py):
+    x, y = (px - 0.5) * 2.6, (0.55 - py) * 2.6
+    return (x * x + y * y - 1) ** 3 - x * x * y ** 3 <= 0
+
+
+def clover(px, py):
+    leaves = [(0.5, 0.28), (0.28, 0.5), (0.72, 0.5), (0.5, 0.72)]
+    if any(math.hypot(px - cx, py - cy) <= 0.2 for cx, cy in leaves):
+        return True
+    return abs(px - 0.5 - (py - 0.6) * 0.4) < 0.04 and 0.6 < py < 0.97
+
+
+def key(px, py):
+    ring = 0.09 <= math.hypot(px - 0.3, py - 0.5) <= 0.2
+    shaft = 0.45 < px < 0.92 and abs(py - 0.5) < 0.05
+    teeth = (0.72 < px < 0.78 or 0.84 < px < 0.9) and 0.5 < py < 0.66
+    return ring or shaft or teeth
+
+
+def person(px, py):
+    head = math.hypot(px - 0.5, py - 0.36) <= 0.17
+    shoulders = ((px - 0.5) / 0.3) ** 2 + ((py - 0.86) / 0.26) ** 2 <= 1 and py < 0.9
+    return head or shoulders
+
+
+def badge(px, py):
+    return math.hypot(px - 0.5, py - 0.5) <= 0.48
+
+
+def render(size, layers):
+    """`layers`: (shape, rgba) drawn in order, each shape a predicate over [0, 1] squares."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(4):
+                for sx in range(4):
+                    px, py = (x + (sx + 0.5) / 4) / size, (y + (sy + 0.5) / 4) / size
+                    colour = None
+                    for shape, rgba in layers:
+                        if shape(px, py):
+                            colour = rgba
+                    if colour is not None:
+                        a = colour[3] / 255
+                        for i in range(3):
+                            acc[i] += colour[i] * a
+                        acc[3] += a
+            if acc[3] == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append(tuple(round(acc[i] / acc[3]) for i in range(3)) + (round(acc[3] / 16 * 255),))
+        rows.append(row)
+    return rows
+
+
+def pictures():
+    out = {
+        "ITEM_1000": render(64, [(key, BRASS + (255,))]),
+        "ITEM_1001": render(64, [(heart, ROSE + (255,))]),
+        "ITEM_2000": render(64, [(clover, LEAF + (255,))]),
+        "Intimacy_heart": render(96, [(heart, ROSE + (255,))]),
+    }
+    tints = [TEAL, BRASS, ROSE, LEAF, INK, (120, 96, 170), (90, 140, 190)]
+    for code in range(1, 14):
+        tint = tints[code % len(tints)]
+        out["Intimacy_char%d" % code] = render(160, [(badge, tint + (255,)), (person, CREAM + (255,))])
+    return out
+
+
+def main():
+    pics = pictures()
+    width = sum(len(p[0]) + 2 for p in pics.values())
+    height = max(len(p) for p in pics.values())
+    canvas = [[(0, 0, 0, 0)] * width for _ in range(height)]
+    sprites, x = [], 0
+    for name, pixels in pics.items():
+        size = len(pixels)
+        for y, row in enumerate(pixels):
+            canvas[y][x:x + size] = row
+        sprites.append({"name": name, "rect": [x, 0, size, size]})
+        x += size + 2
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Atlas")
+    with open(os.path.join(out, "Popup.png"), "wb") as f:
+        f.write(png(width, height, canvas))
+    with open(os.path.join(out, "Popup.json"), "w") as f:
+        json.dump({"texture": "Atlas/Popup.png", "sprites": sprites}, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
