@@ -70,6 +70,7 @@ bool ScriptManager::IsHiddenSelectOpen(const SELECT_DATA& /*choice*/) const {
 // ---- bad ending and hearts ----
 
 void ScriptManager::ShowBadEndingResult() {
+  m_bPause = true;  // until the player answers the offer
   engine::Ref<ScriptManager> self(this);
   SaveFollowingData([self] {
     if (!self) return;
@@ -79,6 +80,8 @@ void ScriptManager::ShowBadEndingResult() {
       if (!self) return;
       if (result == static_cast<int>(UIItemPopup::kRESULT::Cancel)) self->OnCancelUseHeart();
       if (result == static_cast<int>(UIItemPopup::kRESULT::Confirm)) self->OnConfirmUseHeart();
+      // Put away with the back key: the next touch on the story brings the offer back.
+      if (result == static_cast<int>(UIItemPopup::kRESULT::Escape)) self->Resume();
     });
   });
 }
@@ -121,10 +124,17 @@ void ScriptManager::OnConfirmUseHeart() {
 }
 
 void ScriptManager::OnConfirmBuyHeart(int result) {
-  if (result != static_cast<int>(UIItemPopup::kRESULT::Confirm)) return;
+  // Anything but buying leaves the offer; the next touch on the story brings it back.
+  if (result != static_cast<int>(UIItemPopup::kRESULT::Confirm)) {
+    Resume();
+    return;
+  }
   DataManager& dm = DataManager::Instance();
   const int price = dm.GetValue(Constants::kIVALUE_HEART_PRICE);
-  if (!dm.HasItem(Constants::kITEM_CLOVER, price, true)) return;
+  if (!dm.HasItem(Constants::kITEM_CLOVER, price, true)) {
+    Resume();
+    return;
+  }
   engine::Ref<ScriptManager> self(this);
   NetworkManager::Instance().ReqExchangeItem(Constants::kITEM_CLOVER, price, Constants::kITEM_HEART, 1, [self] {
     if (!self) return;

@@ -201,11 +201,14 @@ void ScriptManager::PlayGame(bool linkStory, int index) {
   SoundManager::Instance().StopVoice();
   if (linkStory) {
     Play();
+    Notify(kNOTIFY::Resume);
     return;
   }
   if (index != 0) {
     PlayFollowing<EPISODE_DATA>(index);
   } else {
+    // Until the card ends nothing plays, also when a direction starts again over its last row.
+    DisposeState();
     engine::Ref<ScriptManager> self(this);
     auto* entry = GameManager::Instance().Push<UIEntryPopup>(Constants::kPREFAB_UI_ENTRY_POPUP, [self] {
       if (self) self->Play();
@@ -259,6 +262,8 @@ void ScriptManager::AddCompleteStory(int index) {
 }
 
 void ScriptManager::FinishEpisode(bool giveUp) {
+  // Closing: no touch or key may finish it a second time while its request runs.
+  m_bPause = true;
   engine::Ref<ScriptManager> self(this);
   auto dispose = [self] {
     if (self) self->DisposeUI();
@@ -445,9 +450,18 @@ bool ScriptManager::OnTouchIgnore() {
   if (m_Auto != kAUTO::None || m_bPause) return m_bPause;
   engine::UICamera* camera = m_Camera.get();
   if (camera == nullptr) camera = engine::UICamera::main();
-  // A touch on a button (the option bar, a choice) is that button's, not the story's.
   engine::SceneObject* hit = camera != nullptr ? camera->Raycast(engine::Input::mousePosition()) : nullptr;
-  return hit != nullptr && hit->GetComponent<engine::UIButton>() != nullptr;
+  if (hit == nullptr) return false;
+  // A button (the option bar, a choice) keeps its touch; so does a screen over the story (a
+  // popup, the wait indicator): only a touch on the story's own screens moves it on.
+  if (hit->GetComponent<engine::UIButton>() != nullptr) return true;
+  const UIBaseCVNLayer* stage[] = {Background(), Character(), CutScene(), TalkBox(), Script()};
+  for (const engine::Transform* t = &hit->transform(); t != nullptr; t = t->parent()) {
+    for (const UIBaseCVNLayer* layer : stage) {
+      if (layer != nullptr && &layer->gameObject().transform() == t) return false;
+    }
+  }
+  return true;
 }
 
 void ScriptManager::OnPlay() {

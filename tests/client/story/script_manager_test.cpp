@@ -273,14 +273,30 @@ TEST_F(SavedBadEndingTest, TooFewHeartsForThePriceOffersToBuyOneAndSendsNothing)
   EXPECT_TRUE(PopupShown());
 }
 
-TEST_F(SavedBadEndingTest, BackKeyOnTheOfferDoesNothing) {
+TEST_F(SavedBadEndingTest, TouchesBehindTheOfferDoNothingAndAfterTheBackKeyATouchBringsItBack) {
   SignIn(3, 0);
   ResumeToOffer();
+  auto tapStory = [&] {
+    engine::Input::PostPointerDown({360, 185});
+    engine::Input::PostPointerUp({360, 185});
+    Frames(2);
+  };
+  tapStory();
+  EXPECT_FALSE(RequestInFlight()) << "the offer covers the story";
   PressBack();
   Frames(1);
   EXPECT_EQ(itemPopup(), nullptr);
   EXPECT_FALSE(RequestInFlight());
   EXPECT_EQ(dm().GetItemCount(Constants::kITEM_HEART), 3);
+  // The saved row is the last one played here: a touch finishes it again and offers the hearts.
+  ASSERT_TRUE(director().IsPlay());
+  while (director().MoveToNext()) {
+  }
+  for (int i = 0; i < 5 && itemPopup() == nullptr; ++i) {
+    tapStory();
+    ASSERT_TRUE(Settle());
+  }
+  EXPECT_NE(itemPopup(), nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/bundles/bundle.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/folders.h"
+#include "platform/ui/camera.h"
 #include "tests/client/net/net_fixture.h"
 
 namespace Vantor::testing {
@@ -24,6 +25,9 @@ class StoryTest : public NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
+    auto* camera = scene().CreateObject("Main Camera");  // touches are picked through it, as in the game
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::UICamera>();
     TableSource::SetReader([this](std::string_view bundle, std::string_view path,
                                   std::string_view extension) -> std::optional<std::string> {
       if (bundle != "Scripts") return std::nullopt;
