@@ -19,8 +19,8 @@ def heart(px, py):
 
 
 def clover(px, py):
-    leaves = [(0.5, 0.28), (0.28, 0.5), (0.72, 0.5), (0.5, 0.72)]
-    if any(math.hypot(px - cx, py - cy) <= 0.2 for cx, cy in leaves):
+    leaves = [(0.5, 0.3), (0.3, 0.5), (0.7, 0.5), (0.5, 0.7)]
+    if any(math.hypot(px - cx, py - cy) <= 0.21 for cx, cy in leaves) or math.hypot(px - 0.5, py - 0.5) <= 0.15:
         return True
     return abs(px - 0.5 - (py - 0.6) * 0.4) < 0.04 and 0.6 < py < 0.97
 

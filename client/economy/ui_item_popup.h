@@ -44,7 +44,9 @@ class UIItemPopup : public VtLayer {
 
   [[nodiscard]] std::string Title() const { return m_LabelOfTitle != nullptr ? m_LabelOfTitle->text() : ""; }
   [[nodiscard]] std::string Quantity() const { return m_LabelOfQTY != nullptr ? m_LabelOfQTY->text() : ""; }
-  [[nodiscard]] std::string Icon() const { return m_SpriteOfIcon != nullptr ? m_SpriteOfIcon->spriteName() : ""; }
+  [[nodiscard]] std::string Icon() const {
+    return m_SpriteOfIcon != nullptr ? m_SpriteOfIcon->spriteName() : "";
+  }
 
  private:
   void SetIcon(int itemCode);

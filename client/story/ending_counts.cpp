@@ -17,20 +17,23 @@ const Row* Find(const std::vector<Row>& list, int index, Key key) {
 }  // namespace
 
 int Complete(const USER_DATA& user, const std::vector<ENDING_SEQ_DATA>& endings,
-             const std::vector<BAD_ENDING_DATA>& badEndings, const std::vector<DIRECTION_SEQ_DATA>& directions,
-             int selectType) {
+             const std::vector<BAD_ENDING_DATA>& badEndings,
+             const std::vector<DIRECTION_SEQ_DATA>& directions, int selectType) {
   std::set<int> endingScenes;
   std::set<int> badScenes;
   int count = 0;
   auto countBad = [&](int index) {
-    const BAD_ENDING_DATA* bad = Find(badEndings, index, [](const BAD_ENDING_DATA& r) { return r.BAD_INDEX; });
+    const BAD_ENDING_DATA* bad =
+        Find(badEndings, index, [](const BAD_ENDING_DATA& r) { return r.BAD_INDEX; });
     if (bad == nullptr) return;
-    if ((selectType == 0 || selectType == StoryKind::kBadEnding) && badScenes.insert(bad->SCEN_NUMBER).second) ++count;
+    if ((selectType == 0 || selectType == StoryKind::kBadEnding) && badScenes.insert(bad->SCEN_NUMBER).second)
+      ++count;
   };
   for (int index : user.SYNTHESIS.COMPLETE_STORY) {
     if (const ENDING_SEQ_DATA* ending =
             Find(endings, index, [](const ENDING_SEQ_DATA& r) { return r.INDEX; })) {
-      if ((selectType == 0 || selectType == ending->TYPE) && endingScenes.insert(ending->SCEN_NUMBER).second) ++count;
+      if ((selectType == 0 || selectType == ending->TYPE) && endingScenes.insert(ending->SCEN_NUMBER).second)
+        ++count;
     } else {
       countBad(index);
     }
@@ -38,7 +41,8 @@ int Complete(const USER_DATA& user, const std::vector<ENDING_SEQ_DATA>& endings,
   for (int index : user.ROUND.COMPLETE_STORY) countBad(index);
   if (selectType == StoryKind::kSideStory) {
     for (int index : user.SYNTHESIS.COMPLETE_STORY) {
-      const DIRECTION_SEQ_DATA* row = Find(directions, index, [](const DIRECTION_SEQ_DATA& r) { return r.INDEX; });
+      const DIRECTION_SEQ_DATA* row =
+          Find(directions, index, [](const DIRECTION_SEQ_DATA& r) { return r.INDEX; });
       if (row != nullptr && row->TYPE == StoryKind::kSideStory) ++count;
     }
   }

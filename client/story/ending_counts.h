@@ -13,7 +13,7 @@ namespace Vantor::EndingCounts {
 // `selectType` 0 counts every kind; an ending kind (91..94) only that kind; 5 adds one for each
 // completed side-story direction.
 int Complete(const USER_DATA& user, const std::vector<ENDING_SEQ_DATA>& endings,
-             const std::vector<BAD_ENDING_DATA>& badEndings, const std::vector<DIRECTION_SEQ_DATA>& directions,
-             int selectType);
+             const std::vector<BAD_ENDING_DATA>& badEndings,
+             const std::vector<DIRECTION_SEQ_DATA>& directions, int selectType);
 
 }  // namespace Vantor::EndingCounts

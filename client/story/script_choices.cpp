@@ -25,7 +25,8 @@ void ScriptManager::AddSelect(const SELECT_DATA& data) {
       popup->UpdateUI(data.INTIMACY.INDEX);
     }
   }
-  if (DataManager::Instance().UserData().SYNTHESIS.COMPLETE_COUNT == 0 && data.SELECT_INDEX == kFIRST_SELECT_INDEX) {
+  if (DataManager::Instance().UserData().SYNTHESIS.COMPLETE_COUNT == 0 &&
+      data.SELECT_INDEX == kFIRST_SELECT_INDEX) {
     AnalyticsManager::Instance().FirstCloverUse();
   }
 }
@@ -56,15 +57,17 @@ bool ScriptManager::IsImageSelect(int selectIndex) const {
 }
 
 int ScriptManager::GetImageSelectCount() const {
-  return static_cast<int>(
-      std::count_if(m_ListOfSelect.begin(), m_ListOfSelect.end(), [](const SELECT_DATA& c) { return !c.IMAGE.empty(); }));
+  return static_cast<int>(std::count_if(m_ListOfSelect.begin(), m_ListOfSelect.end(),
+                                        [](const SELECT_DATA& c) { return !c.IMAGE.empty(); }));
 }
 
 bool ScriptManager::IsHiddenSelectOpen(const SELECT_DATA& /*choice*/) const {
   const DataManager& dm = DataManager::Instance();
   return GetCompleteEndingCount(StoryKind::kHappyEnding) >= 1 &&
-         GetCompleteEndingCount(StoryKind::kBadEnding) >= dm.GetValue(Constants::kIVALUE_MIN_BAD_ENDING_COUNT_FOR_HIDDEN) &&
-         dm.GetConsumeItemCount(Constants::kITEM_CLOVER) >= dm.GetValue(Constants::kIVALUE_MIN_USED_CLOVER_FOR_HIDDEN);
+         GetCompleteEndingCount(StoryKind::kBadEnding) >=
+             dm.GetValue(Constants::kIVALUE_MIN_BAD_ENDING_COUNT_FOR_HIDDEN) &&
+         dm.GetConsumeItemCount(Constants::kITEM_CLOVER) >=
+             dm.GetValue(Constants::kIVALUE_MIN_USED_CLOVER_FOR_HIDDEN);
 }
 
 // ---- bad ending and hearts ----
@@ -100,9 +103,10 @@ void ScriptManager::PushHeartOffer(int textCode, int itemCode, int amount, std::
 void ScriptManager::OnCancelUseHeart() {
   GameManager::Instance().Notify<UIScriptOption>(UIScriptOption::kNOTIFY::ApplyDefaultDepth);
   engine::Ref<ScriptManager> self(this);
-  NetworkManager::Instance().ReqFailureBadEnding(DataManager::Instance().UserData().FOLLOWING.BAD_INDEX, [self] {
-    if (self) self->DisposeUI();
-  });
+  NetworkManager::Instance().ReqFailureBadEnding(DataManager::Instance().UserData().FOLLOWING.BAD_INDEX,
+                                                 [self] {
+                                                   if (self) self->DisposeUI();
+                                                 });
 }
 
 void ScriptManager::OnConfirmUseHeart() {
@@ -136,13 +140,14 @@ void ScriptManager::OnConfirmBuyHeart(int result) {
     return;
   }
   engine::Ref<ScriptManager> self(this);
-  NetworkManager::Instance().ReqExchangeItem(Constants::kITEM_CLOVER, price, Constants::kITEM_HEART, 1, [self] {
-    if (!self) return;
-    NetworkManager::Instance().ReqBadEnding(DataManager::Instance().UserData().FOLLOWING.BAD_INDEX,
-                                            Constants::kITEM_HEART, 1, [self] {
-                                              if (self) self->ReplayAfterHearts();
-                                            });
-  });
+  NetworkManager::Instance().ReqExchangeItem(
+      Constants::kITEM_CLOVER, price, Constants::kITEM_HEART, 1, [self] {
+        if (!self) return;
+        NetworkManager::Instance().ReqBadEnding(DataManager::Instance().UserData().FOLLOWING.BAD_INDEX,
+                                                Constants::kITEM_HEART, 1, [self] {
+                                                  if (self) self->ReplayAfterHearts();
+                                                });
+      });
 }
 
 void ScriptManager::ReplayAfterHearts() { PlayGame(false, 0); }
@@ -152,15 +157,22 @@ void ScriptManager::ReplayAfterHearts() { PlayGame(false, 0); }
 void ScriptManager::ReportChoice(const char* event, int selectIndex) {
   const auto type = EnumFromName<AnalyticsManager::kTYPE>(event);
   if (!type || m_CurrentDirectionSeqData == nullptr) return;
-  AnalyticsManager::Instance().Select(*type, m_CurrentDirectionSeqData->DIRECTION_FILE, GetCurrentIndex(), selectIndex,
+  AnalyticsManager::Instance().Select(*type, m_CurrentDirectionSeqData->DIRECTION_FILE, GetCurrentIndex(),
+                                      selectIndex,
                                       DataManager::Instance().UserData().SYNTHESIS.COMPLETE_COUNT);
 }
 
-void ScriptManager::SelectImgPurchaseAnalytics(int selectIndex) { ReportChoice("SELECT_IMG_PURCHASE", selectIndex); }
-void ScriptManager::SelectImgChoiceAnalytics(int selectIndex) { ReportChoice("SELECT_IMG_CHOICE", selectIndex); }
+void ScriptManager::SelectImgPurchaseAnalytics(int selectIndex) {
+  ReportChoice("SELECT_IMG_PURCHASE", selectIndex);
+}
+void ScriptManager::SelectImgChoiceAnalytics(int selectIndex) {
+  ReportChoice("SELECT_IMG_CHOICE", selectIndex);
+}
 void ScriptManager::SelectNormalPurchaseAnalytics(int selectIndex) {
   ReportChoice("SELECT_NORMAL_PURCHASE", selectIndex);
 }
-void ScriptManager::SelectNormalChoiceAnalytics(int selectIndex) { ReportChoice("SELECT_NORMAL_CHOICE", selectIndex); }
+void ScriptManager::SelectNormalChoiceAnalytics(int selectIndex) {
+  ReportChoice("SELECT_NORMAL_CHOICE", selectIndex);
+}
 
 }  // namespace Vantor

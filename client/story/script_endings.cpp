@@ -11,8 +11,8 @@
 namespace Vantor {
 
 bool ScriptManager::PlayEnding() {
-  const ENDING_SEQ_DATA* ending = GetEndingDirection({StoryKind::kHappyEnding, StoryKind::kNormalEnding,
-                                                      StoryKind::kBadEnding, StoryKind::kHiddenEnding});
+  const ENDING_SEQ_DATA* ending = GetEndingDirection(
+      {StoryKind::kHappyEnding, StoryKind::kNormalEnding, StoryKind::kBadEnding, StoryKind::kHiddenEnding});
   if (ending == nullptr) return false;
   PrepareData(*ending);
   PlayGame(false, 0);

@@ -27,8 +27,8 @@
 #include "client/vn/ui_script_option.h"
 #include "client/vn/ui_select.h"
 #include "platform/app/input.h"
-#include "platform/ui/button.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/button.h"
 
 namespace Vantor {
 namespace {
@@ -102,9 +102,15 @@ void ScriptManager::Notify(const NotifyCode& code) {
   const std::optional<kNOTIFY> c = code.TryTo<kNOTIFY>();
   if (!c) return;
   switch (*c) {
-    case kNOTIFY::Pause: m_bPause = true; break;
-    case kNOTIFY::Resume: m_bPause = false; break;
-    case kNOTIFY::Reset: Reset(); break;
+    case kNOTIFY::Pause:
+      m_bPause = true;
+      break;
+    case kNOTIFY::Resume:
+      m_bPause = false;
+      break;
+    case kNOTIFY::Reset:
+      Reset();
+      break;
   }
 }
 
@@ -147,7 +153,8 @@ bool ScriptManager::PlayMainStory() {
       case static_cast<int>(kNEED_TYPE::Select):
         if (AnyNeedIn(row.NEED_INDEX, round.SELECT)) pick = &row;
         break;
-      default: break;  // hidden and happy conditions belong to side stories
+      default:
+        break;  // hidden and happy conditions belong to side stories
     }
   }
   if (pick == nullptr) return false;
@@ -395,10 +402,12 @@ bool ScriptManager::IsShowInterstitialAd() const {
   const DataManager& dm = DataManager::Instance();
   const int m = dm.UserData().ROUND.MAIN_INDEX;
   auto rate = [&](int key) { return dm.GetValue(key) >= StoryScreens::RandomPercent(); };
-  if (dm.GetValue(Constants::kIVALUE_IS_AD_BEGIN_1) <= m && m <= dm.GetValue(Constants::kIVALUE_IS_AD_END_1)) {
+  if (dm.GetValue(Constants::kIVALUE_IS_AD_BEGIN_1) <= m &&
+      m <= dm.GetValue(Constants::kIVALUE_IS_AD_END_1)) {
     return rate(Constants::kIVALUE_IS_AD_SHOW_RATE_1);
   }
-  if (dm.GetValue(Constants::kIVALUE_IS_AD_BEGIN_2) <= m && m <= dm.GetValue(Constants::kIVALUE_IS_AD_END_2)) {
+  if (dm.GetValue(Constants::kIVALUE_IS_AD_BEGIN_2) <= m &&
+      m <= dm.GetValue(Constants::kIVALUE_IS_AD_END_2)) {
     return rate(Constants::kIVALUE_IS_AD_SHOW_RATE_2);
   }
   return false;
@@ -415,17 +424,14 @@ void ScriptManager::CheckFollowingData(const VN_EPISODE_DATA& src, VN_EPISODE_DA
     } else if (dst.CUT_SCENE.IsEmpty()) {
       dst.CUT_SCENE = src.CUT_SCENE;
     }
-  }
-  if (!dst.CUT_SCENE.IsEmpty() && src.CUT_SCENE.CUT_CHECK == 1) {
+  } else {
+    // A shown cut scene and a row that takes it down.
     dst.CUT_SCENE.CUT_NAME = 0;
     dst.CUT_SCENE.CUT_CHECK = 0;
   }
   dst.TEXT = src.TEXT;
   dst.CHARACTER = src.CHARACTER;
   dst.SELECT = src.SELECT;
-  dst.INDEX = src.INDEX;
-  dst.SCRIPT_TYPE = src.SCRIPT_TYPE;
-  dst.ESCAPE = src.ESCAPE;
   if (src.INDEX != GetCurrentIndex()) AddLog(src.CHARACTER.CHAR_CODE, VNScriptManager::GetScript(src.INDEX));
 }
 
@@ -467,7 +473,8 @@ bool ScriptManager::OnTouchIgnore() {
 void ScriptManager::OnPlay() {
   engine::Input::Reset();
   StoryScreens::ShowRandomRewardAd(false);
-  if (DataManager::Instance().UserData().FOLLOWING.INDEX == 0 && !m_bReplay && m_CurrentDirectionSeqData != nullptr) {
+  if (DataManager::Instance().UserData().FOLLOWING.INDEX == 0 && !m_bReplay &&
+      m_CurrentDirectionSeqData != nullptr) {
     AnalyticsManager::Instance().StartStory(m_CurrentDirectionSeqData->TYPE);
   }
   GameManager::Instance().Notify(GameManager::kNOTIFY::PauseSoundEventOnTouch);
@@ -479,7 +486,8 @@ void ScriptManager::OnPlay() {
 void ScriptManager::OnChangedAuto() {
   GameManager& gm = GameManager::Instance();
   gm.Notify<UIScriptOption>(UIScriptOption::kNOTIFY::Refresh);
-  gm.Notify<UIScript>(m_Auto == kAUTO::FastAuto ? UIScript::kNOTIFY::FastSpeed : UIScript::kNOTIFY::NormalSpeed);
+  gm.Notify<UIScript>(m_Auto == kAUTO::FastAuto ? UIScript::kNOTIFY::FastSpeed
+                                                : UIScript::kNOTIFY::NormalSpeed);
 }
 
 void ScriptManager::OnChangeTopLayer(VtLayer* top) {
@@ -487,7 +495,7 @@ void ScriptManager::OnChangeTopLayer(VtLayer* top) {
   bool covers = dynamic_cast<UIBasePopup*>(top) != nullptr || dynamic_cast<UIScriptLog*>(top) != nullptr ||
                 dynamic_cast<UIIntimacyPopup*>(top) != nullptr;
   const std::string name = FullTypeName(typeid(*top));
-  for (std::string_view screen : kCoveringScreens) covers |= name == screen;
+  for (std::string_view screen : kCoveringScreens) covers |= StoryScreens::IsClass(name, screen);
   if (covers) {
     GameManager::Instance().Notify<UIScript>(UIScript::kNOTIFY::Pause);
     SoundManager::Instance().PauseVoice();
@@ -551,14 +559,14 @@ int ScriptManager::GetStoryType(int index) const {
 }
 
 int ScriptManager::GetMainStoryNum() const {
-  const DIRECTION_SEQ_DATA* row = StoryTables::FirstOfScene(m_ListOfDirectionSeq,
-                                                            DataManager::Instance().UserData().ROUND.MAIN_INDEX);
+  const DIRECTION_SEQ_DATA* row =
+      StoryTables::FirstOfScene(m_ListOfDirectionSeq, DataManager::Instance().UserData().ROUND.MAIN_INDEX);
   return row != nullptr ? row->SCEN_NUMBER : 0;
 }
 
 int ScriptManager::GetSubStoryNum() const {
-  const DIRECTION_SEQ_DATA* row = StoryTables::FirstOfScene(m_ListOfDirectionSeq,
-                                                            DataManager::Instance().UserData().ROUND.MAIN_INDEX);
+  const DIRECTION_SEQ_DATA* row =
+      StoryTables::FirstOfScene(m_ListOfDirectionSeq, DataManager::Instance().UserData().ROUND.MAIN_INDEX);
   return row != nullptr ? row->SUB_SCEN_NUMBER : 0;
 }
 

@@ -18,7 +18,6 @@
 #include "client/vn/select_data.h"
 #include "client/vn/story_director.h"
 #include "client/vn/vn_script_manager.h"
-
 #include "platform/ui/camera.h"
 
 namespace Vantor {
@@ -40,7 +39,14 @@ class ScriptManager : public VNScriptManager<ScriptManager>, public StoryDirecto
     BadEnding = StoryKind::kBadEnding,
   };
   // The NEED_TYPE of a DIRECTION_SEQ row.
-  enum class kNEED_TYPE : int { MainStory = 1, NormalEnding = 2, CutScene = 3, Select = 4, Hidden = 5, Happy = 6 };
+  enum class kNEED_TYPE : int {
+    MainStory = 1,
+    NormalEnding = 2,
+    CutScene = 3,
+    Select = 4,
+    Hidden = 5,
+    Happy = 6
+  };
   VT_MEMBER_ENUM(kNOTIFY, Pause, Resume, Reset)
 
   // The choice whose first pick in a first playthrough is reported to analytics.
@@ -72,7 +78,9 @@ class ScriptManager : public VNScriptManager<ScriptManager>, public StoryDirecto
   [[nodiscard]] int GetSubStoryNum() const;
 
   // ---- tables and queries ----
-  [[nodiscard]] const std::vector<DIRECTION_SEQ_DATA>& DirectionSeqList() const { return m_ListOfDirectionSeq; }
+  [[nodiscard]] const std::vector<DIRECTION_SEQ_DATA>& DirectionSeqList() const {
+    return m_ListOfDirectionSeq;
+  }
   [[nodiscard]] const std::vector<ENDING_SEQ_DATA>& EndingSeqList() const { return m_ListOfEndingSeq; }
   [[nodiscard]] const std::vector<BAD_ENDING_DATA>& BadEndingList() const { return m_ListOfBadEnding; }
   // Every DIRECTION_SEQ row of kind SideStory.

@@ -10,8 +10,8 @@
 namespace Vantor::StoryScreens {
 namespace {
 
-bool PushThrough(const decltype(Hooks::pushCredit)& hook, const char* what, const BASE_DIRECTION_SEQ_DATA& ending,
-                 std::function<void()> done) {
+bool PushThrough(const decltype(Hooks::pushCredit)& hook, const char* what,
+                 const BASE_DIRECTION_SEQ_DATA& ending, std::function<void()> done) {
   if (hook && hook(ending, std::move(done))) return true;
   engine::LogWarning("story: no {} screen to show after ending {}; on to the lobby", what, ending.INDEX);
   return false;
@@ -24,13 +24,15 @@ Hooks& GetHooks() {
   return hooks;
 }
 
+bool IsClass(std::string_view fullName, std::string_view className) {
+  if (fullName == className) return true;
+  return fullName.size() > className.size() + 2 && fullName.ends_with(className) &&
+         fullName.substr(fullName.size() - className.size() - 2, 2) == "::";
+}
+
 std::string RegisteredName(std::string_view className) {
   for (const std::string& name : GameManager::Instance().RegisteredNames()) {
-    if (name == className) return name;
-    if (name.size() > className.size() + 2 && name.ends_with(className) &&
-        name.compare(name.size() - className.size() - 2, 2, "::") == 0) {
-      return name;
-    }
+    if (IsClass(name, className)) return name;
   }
   return {};
 }

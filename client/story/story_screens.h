@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "client/core/enum_names.h"
 #include "client/data/direction_records.h"
@@ -23,6 +24,8 @@ struct Hooks {
 };
 Hooks& GetHooks();
 
+// Whether a full class name names that class, with or without a namespace.
+bool IsClass(std::string_view fullName, std::string_view className);
 // The registered name of a screen class, with or without its namespace; empty when none is.
 std::string RegisteredName(std::string_view className);
 // Shows the lobby layer and has it refresh its episode label. False when no lobby is registered.

@@ -16,11 +16,15 @@ kAD_RESULT ToAdResult(Fablemint::AppLovinManager::kSTATE state) {
   using kSTATE = Fablemint::AppLovinManager::kSTATE;
   switch (state) {
     case kSTATE::Rewarded:
-    case kSTATE::FreeRewarded: return kAD_RESULT::Rewarded;
-    case kSTATE::Cancel: return kAD_RESULT::Skipped;
+    case kSTATE::FreeRewarded:
+      return kAD_RESULT::Rewarded;
+    case kSTATE::Cancel:
+      return kAD_RESULT::Skipped;
     case kSTATE::NotLoaded:
-    case kSTATE::NotInit: return kAD_RESULT::NotLoaded;
-    default: return kAD_RESULT::Failed;
+    case kSTATE::NotInit:
+      return kAD_RESULT::NotLoaded;
+    default:
+      return kAD_RESULT::Failed;
   }
 }
 
@@ -48,7 +52,8 @@ void StoryServices::ShowRewardedAd(std::function<void(kAD_RESULT)> result) {
 }
 
 void StoryServices::PlayTimeAttackTutorial() {
-  engine::LogWarning("story: the time-attack tutorial is not available in this build; the timed choice goes on");
+  engine::LogWarning(
+      "story: the time-attack tutorial is not available in this build; the timed choice goes on");
 }
 
 void StoryServices::ReportChoiceEvent(const std::string& name, const SELECT_DATA& choice) {

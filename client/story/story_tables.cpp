@@ -21,8 +21,8 @@ bool LoadDirection(const BASE_DIRECTION_SEQ_DATA& direction, std::vector<EPISODE
                    std::vector<VN_SCRIPT_DATA>& lines) {
   rows.clear();
   lines.clear();
-  const bool gotRows = TableLoader::ParseToData(rows, TableLoader::kScripts, "Scripts/" + direction.DIRECTION_FILE,
-                                                TableLoader::kJson);
+  const bool gotRows = TableLoader::ParseToData(rows, TableLoader::kScripts,
+                                                "Scripts/" + direction.DIRECTION_FILE, TableLoader::kJson);
   const bool gotLines = TableLoader::ParseToData(
       lines, TableLoader::kScripts, "Scripts/English/" + direction.SCRIPT_FILE, TableLoader::kJson);
   return gotRows && gotLines;

@@ -2,11 +2,12 @@
 // other services at start-up: the director is made after a sign-in and destroyed on sign-out, and
 // the channel reads the kind being played and the ending counts from it.
 
+#include "client/story/story_wiring.h"
+
 #include "client/core/startup_steps.h"
 #include "client/net/network_manager.h"
 #include "client/net/title_hooks.h"
 #include "client/story/script_manager.h"
-#include "client/story/story_wiring.h"
 #include "platform/scene/scene.h"
 
 namespace Vantor {
@@ -36,5 +37,6 @@ void InstallStoryHooks(TitleHooks& title, NetworkHooks& network) {
 
 }  // namespace Vantor
 
-VT_STARTUP_STEP(Vantor::kSTARTUP::ServicesInit, "story",
-                [] { Vantor::InstallStoryHooks(Vantor::GetTitleHooks(), Vantor::NetworkManager::Instance().Hooks()); })
+VT_STARTUP_STEP(Vantor::kSTARTUP::ServicesInit, "story", [] {
+  Vantor::InstallStoryHooks(Vantor::GetTitleHooks(), Vantor::NetworkManager::Instance().Hooks());
+})

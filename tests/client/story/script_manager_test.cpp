@@ -82,18 +82,17 @@ TEST_P(MainStoryWalkTest, PicksTheLastQualifyingRowOverTheUnconditionalOne) {
   EXPECT_TRUE(gm().HasKey<UIScriptOption>());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, MainStoryWalkTest,
-    ::testing::Values(WalkCase{"PrologueAtSceneZero", 0, {}, {}, {}, 10},
-                      WalkCase{"Unconditional", 3, {}, {}, {}, 30},
-                      // 32 and 33 need the same choice but are side-story conditions.
-                      WalkCase{"ChoiceMade", 3, {108}, {}, {}, 31},
-                      WalkCase{"CutSceneSeen", 3, {}, {21}, {}, 34},
-                      WalkCase{"LaterRowWins", 3, {108}, {21}, {}, 34},
-                      WalkCase{"AnyOfItsNeeds", 3, {108}, {21}, {99}, 35},
-                      WalkCase{"SideStoryKindNeverPlays", 9, {}, {}, {}, 61},
-                      WalkCase{"NoRowForTheScene", 7, {}, {}, {}, 0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, MainStoryWalkTest,
+                         ::testing::Values(WalkCase{"PrologueAtSceneZero", 0, {}, {}, {}, 10},
+                                           WalkCase{"Unconditional", 3, {}, {}, {}, 30},
+                                           // 32 and 33 need the same choice but are side-story conditions.
+                                           WalkCase{"ChoiceMade", 3, {108}, {}, {}, 31},
+                                           WalkCase{"CutSceneSeen", 3, {}, {21}, {}, 34},
+                                           WalkCase{"LaterRowWins", 3, {108}, {21}, {}, 34},
+                                           WalkCase{"AnyOfItsNeeds", 3, {108}, {21}, {99}, 35},
+                                           WalkCase{"SideStoryKindNeverPlays", 9, {}, {}, {}, 61},
+                                           WalkCase{"NoRowForTheScene", 7, {}, {}, {}, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ScriptManagerTest, EpisodeLabelAndStoryTypes) {
   ScriptManager& d = director();

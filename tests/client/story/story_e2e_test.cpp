@@ -11,7 +11,21 @@
 #include "client/vn/ui_script_option.h"
 #include "client/vn/ui_select_image.h"
 #include "client/vn/ui_select_slot.h"
+#include "platform/templates/register.h"
 #include "tests/client/story/story_fixture.h"
+
+namespace Vantor::testing {
+
+// The lobby as the director sees it: a screen of that class name that hears its notifications.
+class UILobby : public VtLayer {
+ public:
+  void Notify(const NotifyCode& code) override { heard.emplace_back(code.name()); }
+  std::vector<std::string> heard;
+};
+
+}  // namespace Vantor::testing
+
+VT_REGISTER_COMPONENT(Vantor::testing::UILobby, "TestLobby")
 
 namespace Vantor::testing {
 namespace {
@@ -23,7 +37,8 @@ class DemoStoryTest : public StoryTest {
     if (!UseDemoContent()) GTEST_SKIP() << "the demo is not packed";
   }
   void SignIn(const char* round, const char* items = R"({"1000": 5, "1001": 3, "2000": 30})") {
-    config_.new_user = backend::Json::parse(R"({"NICK": "Ann", "HEART": {"CONSUME_DT": 0, "AD_QTY": 0, "AD_DT": 0},
+    config_.new_user =
+        backend::Json::parse(R"({"NICK": "Ann", "HEART": {"CONSUME_DT": 0, "AD_QTY": 0, "AD_DT": 0},
                                                 "RENEWAL": 1})");
     config_.new_user["ROUND"] = backend::Json::parse(round);
     config_.new_user["ITEM"] = backend::Json::parse(items);
@@ -55,7 +70,9 @@ class DemoStoryTest : public StoryTest {
   void Choose(int prefer) {
     UISelect* select = gm().GetObject<UISelect>();
     if (select == nullptr) return;
-    const auto free = [](const SELECT_DATA& c) { return IsFreeToTake(c) && c.ADVERTISEMENT == 0 && c.HIDDEN == 0; };
+    const auto free = [](const SELECT_DATA& c) {
+      return IsFreeToTake(c) && c.ADVERTISEMENT == 0 && c.HIDDEN == 0;
+    };
     if (select->Type() == UISelect::kTYPE::Image && select->ImagePanel() != nullptr) {
       std::shared_ptr<SELECT_DATA> pick;
       for (const auto& c : director().SelectData()) {
@@ -83,6 +100,10 @@ class DemoStoryTest : public StoryTest {
 
 TEST_F(DemoStoryTest, TheProloguePlaysToItsEndAndTheRoundMovesOn) {
   SignIn(R"({"MAIN_INDEX": 0})");
+  AddTemplate("Test/UILobby", "TestLobby");
+  UILobby* lobby = gm().Push<UILobby>("Test/UILobby");
+  ASSERT_NE(lobby, nullptr);
+  lobby->Hide();  // as its play button does
   ScriptManager& d = director();
   ASSERT_FALSE(d.PlayFollowingStory());
   ASSERT_TRUE(d.PlayMainStory());
@@ -95,6 +116,8 @@ TEST_F(DemoStoryTest, TheProloguePlaysToItsEndAndTheRoundMovesOn) {
   EXPECT_TRUE(dm().HasRoundSelect(102));
   EXPECT_EQ(user().FOLLOWING.INDEX, 0);
   EXPECT_FALSE(gm().HasKey<UIScriptOption>());
+  EXPECT_TRUE(lobby->gameObject().activeSelf()) << "the lobby is shown again";
+  EXPECT_EQ(lobby->heard, std::vector<std::string>{"UpdateEpisodeIndex"});
   EXPECT_EQ(Records(), FreshRecords());
 }
 

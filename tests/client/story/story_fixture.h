@@ -51,7 +51,8 @@ class StoryTest : public NetTest {
     for (int i = 1; i <= rows; ++i) {
       const std::string sep = i > 1 ? "," : "";
       dir += sep + R"({"INDEX": )" + std::to_string(i) + extraOfRow + "}";
-      scr += sep + R"({"INDEX": )" + std::to_string(i) + R"(, "SCRIPT": "line )" + std::to_string(i) + R"("})";
+      scr +=
+          sep + R"({"INDEX": )" + std::to_string(i) + R"(, "SCRIPT": "line )" + std::to_string(i) + R"("})";
     }
     Put("Scripts/DIR_" + name + ".json", dir + "]");
     Put("Scripts/English/SCR_" + name + ".json", scr + "]");
