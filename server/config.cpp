@@ -31,7 +31,7 @@ nlohmann::ordered_json ServerConfig::DefaultNewUser() {
   return nlohmann::ordered_json::parse(R"({
     "LOBBY_CHAR_INDEX": 1, "LOBBY_CHAR_CLOTH_INDEX": 0, "NICK": "",
     "ITEM": {"1000": 5, "1001": 3, "2000": 30},
-    "ROUND": {"MAIN_INDEX": 1},
+    "ROUND": {"MAIN_INDEX": 0},
     "HEART": {"CONSUME_DT": 0, "AD_QTY": 0, "AD_DT": 0},
     "RENEWAL": 1
   })");

@@ -63,7 +63,7 @@ TEST_F(FunctionsTest, ServerDataNamesTheNewestContentVersionAndTheServerTime) {
 TEST_F(FunctionsTest, EachGetAllOpensASessionAndOlderStampsAreTurnedAway) {
   auto s = SignUp();
   const auto first = GetAll(s);
-  EXPECT_EQ(first["ROUND"]["MAIN_INDEX"], 1);
+  EXPECT_EQ(first["ROUND"]["MAIN_INDEX"], 0);  // a new player starts with the prologue
   EXPECT_EQ(first["RENEWAL"], 1);
   EXPECT_EQ(first["DT"], now());
   auto old_device = s;
@@ -112,7 +112,7 @@ TEST_F(FunctionsTest, PacketRoundTripThroughTheStoredUserData) {
   EXPECT_EQ(reply.answer(), Json::parse(R"({
     "FOLLOWING": {"INDEX": 101, "SELECT": {"7": 1, "8": 2}, "SCRIPT_INDEX": 4},
     "MAIL": {"12": {"TITLE": "b"}},
-    "ROUND": {"MAIN_INDEX": 1, "COMPLETE_STORY": {"101": 5}},
+    "ROUND": {"MAIN_INDEX": 0, "COMPLETE_STORY": {"101": 5}},
     "EVIDENCE_PREV": null,
     "ITEM": {"1000": 2, "1001": 3, "2000": 30}
   })"));
