@@ -146,7 +146,8 @@ class ScriptManager : public VNScriptManager<ScriptManager>, public StoryDirecto
   // ---- object and stepper hooks ----
   ScriptManager();
   ~ScriptManager() override;
-  // Once per object: a second call does nothing.
+  // Once per object, when it is made (so Instance() is ready at once); a second call does nothing.
+  void Awake() override { Initialization(); }
   void Initialization() override;
   void DisposeObject() override;
   void Notify(const NotifyCode& code) override;

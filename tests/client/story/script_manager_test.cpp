@@ -224,6 +224,44 @@ TEST_F(ScriptManagerTest, ASavedPositionThatNoTableHoldsPlaysNothing) {
   EXPECT_FALSE(gm().HasKey<UIScriptOption>());
 }
 
+TEST_F(ScriptManagerTest, InterstitialsPlayOnlyInTheirScenesAtTheirRates) {
+  ScriptManager& d = director();
+  dm().m_ListOfValueData = {
+      {Constants::kIVALUE_IS_AD_BEGIN_1, 3},       {Constants::kIVALUE_IS_AD_END_1, 5},
+      {Constants::kIVALUE_IS_AD_SHOW_RATE_1, 100}, {Constants::kIVALUE_IS_AD_BEGIN_2, 6},
+      {Constants::kIVALUE_IS_AD_END_2, 10},        {Constants::kIVALUE_IS_AD_SHOW_RATE_2, 0}};
+  const std::pair<int, bool> kCases[] = {{2, false}, {3, true},   {5, true},
+                                         {6, false}, {10, false}, {11, false}};
+  for (const auto& [scene, shown] : kCases) {
+    user().ROUND.MAIN_INDEX = scene;
+    EXPECT_EQ(d.IsShowInterstitialAd(), shown) << scene;
+  }
+}
+
+TEST_F(ScriptManagerTest, AnEndingReplaySendsNothingAndLeavesThroughTheCredits) {
+  std::vector<int> credited;
+  StoryScreens::GetHooks().pushCredit = [&](const BASE_DIRECTION_SEQ_DATA& ending,
+                                            std::function<void()> done) {
+    credited.push_back(ending.INDEX);
+    done();
+    return true;
+  };
+  ScriptManager& d = director();
+  ASSERT_FALSE(d.EndingReplay(999));
+  ASSERT_TRUE(d.EndingReplay(903));
+  EXPECT_TRUE(d.IsReplay());
+  gm().Pop<UIEntryPopup>();
+  ASSERT_TRUE(d.IsPlay());
+  d.FinishEpisode(false);
+  EXPECT_FALSE(d.IsPlay());
+  RunSeconds(2);  // the fade out
+  EXPECT_EQ(credited, std::vector<int>{903});
+  EXPECT_FALSE(d.IsReplay());
+  EXPECT_EQ(d.CurrentDirection(), nullptr);
+  EXPECT_FALSE(RequestInFlight());
+  EXPECT_TRUE(user().FOLLOWING.COMPLETE_STORY.empty());
+}
+
 // ---- with the backend ----
 
 class SavedBadEndingTest : public ScriptManagerTest {

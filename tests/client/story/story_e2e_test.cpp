@@ -121,6 +121,23 @@ TEST_F(DemoStoryTest, TheProloguePlaysToItsEndAndTheRoundMovesOn) {
   EXPECT_EQ(Records(), FreshRecords());
 }
 
+TEST_F(DemoStoryTest, ASideStoryFinishesWithItsOwnRequestAndLeavesTheMainPositionAlone) {
+  config_.new_user =
+      backend::Json::parse(R"({"NICK": "Ann", "ROUND": {"MAIN_INDEX": 4, "COMPLETE_STORY": {"1003": 1}},
+      "FOLLOWING": {"INDEX": 1005, "TYPE": 2, "SCRIPT_INDEX": 5}, "SIDE_STORY": {"1043": 1},
+      "HEART": {"CONSUME_DT": 0, "AD_QTY": 0, "AD_DT": 0}, "RENEWAL": 1})");
+  StartBackend();
+  SignInGuest();
+  const FOLLOWING_DATA before = user().FOLLOWING;
+  ASSERT_TRUE(director().PlaySideStory(1043));
+  EXPECT_TRUE(director().IsSideStory());
+  ASSERT_TRUE(PlayUntil([&] { return dm().HasSynthesisCompleteStory(1043) && BackInTheLobby(); }));
+  EXPECT_EQ(engine::json::ToJson(user().FOLLOWING), engine::json::ToJson(before));
+  EXPECT_EQ(user().SIDE_FOLLOWING.INDEX, 0);
+  EXPECT_EQ(user().ROUND.MAIN_INDEX, 4);
+  EXPECT_EQ(director().GetCompleteEndingCount(StoryKind::kSideStory), 1);
+}
+
 class DemoBadEndingTest : public DemoStoryTest {
  protected:
   // Scene 3 with choice 108 made plays direction 1004, whose choice 112 leads into a bad ending.

@@ -10,6 +10,7 @@
 #include "client/data/table_source.h"
 #include "client/economy/ui_item_popup.h"
 #include "client/story/script_manager.h"
+#include "client/story/story_screens.h"
 #include "client/vn/ui_entry_popup.h"
 #include "client/vn/ui_select.h"
 #include "platform/bundles/assets.h"
@@ -40,6 +41,11 @@ class StoryTest : public NetTest {
       const auto it = files_.find(key);
       return it == files_.end() ? std::nullopt : std::optional<std::string>(it->second);
     });
+  }
+
+  void TearDown() override {
+    StoryScreens::GetHooks() = {};
+    NetTest::TearDown();
   }
 
   // Tables and direction files by path ("Scripts/DIRECTION_SEQ.json").
