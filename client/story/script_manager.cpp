@@ -239,7 +239,14 @@ void ScriptManager::PlayDirection(int index) {
   if (m_CurrentDirectionSeqData != nullptr) AddCompleteStory(m_CurrentDirectionSeqData->INDEX);
   const DIRECTION_SEQ_DATA* row = FindDirection(index);
   if (row == nullptr) {
-    AbandonToLobby("the linked direction " + std::to_string(index) + " is in no table");
+    // Nothing is lost: the finished direction is saved at its last row, so the next play resumes
+    // there and closes it as a direction without a link.
+    engine::LogError("ScriptManager: the linked direction {} is in no table; saved, back to the lobby",
+                     index);
+    engine::Ref<ScriptManager> self(this);
+    SaveFollowingData([self] {
+      if (self) self->DisposeUI();
+    });
     return;
   }
   PrepareData(*row);

@@ -22,7 +22,7 @@ constexpr const char* kDirections = R"([
   {"INDEX": 35, "SCEN_NUMBER": 3, "TYPE": 2, "NEED_TYPE": 1, "NEED_INDEX": [{"INDEX": 7}, {"INDEX": 99}], "DIRECTION_FILE": "DIR_A", "SCRIPT_FILE": "SCR_A"},
   {"INDEX": 36, "SCEN_NUMBER": 3, "TYPE": 2, "NEED_TYPE": 4, "NEED_INDEX": [], "DIRECTION_FILE": "DIR_A", "SCRIPT_FILE": "SCR_A"},
   {"INDEX": 50, "SCEN_NUMBER": 3, "TYPE": 5, "DIRECTION_FILE": "DIR_A", "SCRIPT_FILE": "SCR_A"},
-  {"INDEX": 60, "SCEN_NUMBER": 4, "TYPE": 2, "DIRECTION_FILE": "DIR_A", "SCRIPT_FILE": "SCR_A"},
+  {"INDEX": 60, "SCEN_NUMBER": 4, "TYPE": 2, "NEXT_SCEN_NUMBER": 5, "DIRECTION_FILE": "DIR_A", "SCRIPT_FILE": "SCR_A"},
   {"INDEX": 61, "SCEN_NUMBER": 9, "TYPE": 2, "DIRECTION_FILE": "DIR_B", "SCRIPT_FILE": "SCR_B"}
 ])";
 
@@ -198,22 +198,6 @@ TEST_F(ScriptManagerTest, ALinkedDirectionPlaysOnWithNoRequest) {
   EXPECT_FALSE(RequestInFlight());
 }
 
-TEST_F(ScriptManagerTest, ALinkedDirectionThatNoTableHoldsReturnsToTheLobbyAndSendsNothing) {
-  user().ROUND.MAIN_INDEX = 4;
-  ScriptManager& d = director();
-  ASSERT_TRUE(d.PlayMainStory());
-  gm().Pop<UIEntryPopup>();
-  d.SetNextDirectionIndex(777);
-  const int errors = engine::LogErrorCount();
-  d.FinishEpisode(false);
-  EXPECT_GT(engine::LogErrorCount(), errors);
-  EXPECT_FALSE(d.IsPlay());
-  EXPECT_EQ(d.CurrentDirection(), nullptr);
-  EXPECT_FALSE(gm().HasKey<UIScriptOption>());
-  Frames(1);
-  EXPECT_FALSE(RequestInFlight());
-}
-
 TEST_F(ScriptManagerTest, ASavedPositionThatNoTableHoldsPlaysNothing) {
   user().FOLLOWING.INDEX = 555;
   user().FOLLOWING.TYPE = 2;
@@ -284,6 +268,36 @@ class SavedBadEndingTest : public ScriptManagerTest {
     ASSERT_NE(itemPopup(), nullptr);
   }
 };
+
+TEST_F(ScriptManagerTest, ALinkedDirectionThatNoTableHoldsIsSavedAndTheNextPlayClosesItWithoutTheLink) {
+  config_.new_user = backend::Json::parse(R"({"NICK": "Ann", "ROUND": {"MAIN_INDEX": 4}, "RENEWAL": 1,
+                                              "HEART": {"CONSUME_DT": 0, "AD_QTY": 0, "AD_DT": 0}})");
+  StartBackend();
+  SignInGuest();
+  ScriptManager& d = director();
+  ASSERT_TRUE(d.PlayMainStory());
+  gm().Pop<UIEntryPopup>();
+  while (d.MoveToNext()) {
+  }
+  d.SetNextDirectionIndex(777);
+  const int errors = engine::LogErrorCount();
+  d.FinishEpisode(false);
+  EXPECT_GT(engine::LogErrorCount(), errors);
+  ASSERT_TRUE(Settle());
+  RunSeconds(2);  // the fade out
+  EXPECT_FALSE(d.IsPlay());
+  EXPECT_EQ(d.CurrentDirection(), nullptr);
+  const auto saved = FreshRecords()["FOLLOWING"];
+  EXPECT_EQ(saved["INDEX"], 60);
+  EXPECT_EQ(saved["SCRIPT_INDEX"], 3);
+  // The next play resumes at that last row; finishing it finishes the direction.
+  ASSERT_TRUE(d.PlayFollowingStory());
+  EXPECT_EQ(d.GetCurrentIndex(), 3);
+  d.FinishEpisode(false);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(user().ROUND.MAIN_INDEX, 5);
+  EXPECT_TRUE(dm().HasRoundCompleteStory(60));
+}
 
 TEST_F(SavedBadEndingTest, ResumingAtTheSavedRowOpensTheHeartOfferForTheFullPrice) {
   SignIn(3, 0);
