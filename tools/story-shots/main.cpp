@@ -9,13 +9,7 @@
 #include <iostream>
 #include <map>
 
-#include "client/core/bundle_assets.h"
 #include "client/core/game_manager.h"
-#include "client/core/initialization.h"
-#include "client/core/pool_manager.h"
-#include "client/core/resource_manager.h"
-#include "client/core/text_manager.h"
-#include "client/core/ui_toast.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/vn/story_director.h"
@@ -29,42 +23,14 @@
 #include "client/vn/ui_select.h"
 #include "platform/app/app.h"
 #include "platform/app/disposers.h"
-#include "platform/bundles/bundle.h"
 #include "platform/render/frame_renderer.h"
-#include "platform/storage/atomic_file.h"
 #include "platform/storage/folders.h"
-#include "platform/ui/camera.h"
+#include "tools/common/folder_bundles.h"
+#include "tools/common/game_stage.h"
 
 using namespace Vantor;
 
 namespace {
-
-constexpr const char* kPrefix = "Assets/Editor Default Resources/BundleResources/";
-
-// The built-in bundles of the build, opened from their files on first use.
-class FolderBundles : public BundleAssets {
- public:
-  FolderBundles() { Register(this); }
-  ~FolderBundles() override { Unregister(this); }
-  FolderBundles(const FolderBundles&) = delete;
-  FolderBundles& operator=(const FolderBundles&) = delete;
-
-  std::shared_ptr<const engine::Asset> LoadAsset(std::string_view bundle, std::string_view asset,
-                                                 engine::AssetKind kind) override {
-    auto& open = bundles_[std::string(bundle)];
-    if (!open) {
-      const auto bytes = engine::ReadWholeFile(engine::Folders::builtinFiles() / std::string(bundle));
-      if (!bytes) return nullptr;
-      std::string error;
-      open = engine::Bundle::Open(std::string(bundle), std::vector<std::uint8_t>(bytes->begin(), bytes->end()), error);
-      if (!open) std::cerr << "bundle " << bundle << ": " << error << "\n";
-    }
-    return open ? open->LoadAsset(asset, kind) : nullptr;
-  }
-
- private:
-  std::map<std::string, std::shared_ptr<engine::Bundle>> bundles_;
-};
 
 // The story director as far as these screens need it: lines by row, a log, and the auto mode.
 class ShotDirector : public StoryDirector {
@@ -103,20 +69,11 @@ class ShotDirector : public StoryDirector {
 
 struct Stage {
   engine::App app;
-  FolderBundles bundles;
+  vt_tools::FolderBundles bundles;
   ShotDirector director;
 
   Stage() {
-    auto* camera = app.scene().CreateObject("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<engine::UICamera>();
-    auto* root = app.scene().CreateObject("UI Root");
-    root->SetTag("UIRoot");
-    GameManager::Instance().SetUIRootTag("UIRoot");
-    GameManager::Instance().SetGameScreenSize({720, 1280});
-    ResourceManager::Instance().Initialization(kPrefix, true);
-    TextManager::Instance().LoadBundleTextFile(kBUNDLE::Scripts, "Scripts/English/STRING_SERVER", ".json");
-    PoolManager::Instance().Create<UIToast>(Initialization::kTOAST, 1);
+    vt_tools::SetUpGameStage(app);
   }
   ~Stage() { engine::Disposers::DisposeAll(); }
   Stage(const Stage&) = delete;
