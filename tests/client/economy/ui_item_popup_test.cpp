@@ -50,8 +50,9 @@ TEST_F(UIItemPopupTest, EachCloseReportsOnceAndLeavesTheStack) {
     UIItemPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     Frames(1);
+    engine::Ref<UIItemPopup> alive(popup);
     close(*popup);
-    popup->OnTouchConfirm();  // a second touch in the closing frame
+    if (alive) alive->OnTouchConfirm();  // a second touch in the closing frame
     Frames(1);
     EXPECT_EQ(results, std::vector<kRESULT>{expected}) << EnumName(expected);
     EXPECT_FALSE(gm().HasKey<UIItemPopup>());
