@@ -518,11 +518,7 @@ void ScriptManager::AddLog(int charCode, const std::string& line) { m_ListOfLog.
 
 float ScriptManager::CurrentSelectTimeLimit() const {
   const EPISODE_DATA* row = GetCurrentEpisodeData<EPISODE_DATA>();
-  if (row == nullptr || row->SELECT.SELECT_CODE == 0) return 0;
-  for (const SELECT_DATA& choice : m_ListOfSelect) {
-    if (choice.SELECT_CODE == row->SELECT.SELECT_CODE && choice.TIME_LIMIT > 0) return choice.TIME_LIMIT;
-  }
-  return row->SELECT.TIME_LIMIT;
+  return row != nullptr ? row->SELECT.TIME_LIMIT : 0;
 }
 
 // ---- lookups ----
