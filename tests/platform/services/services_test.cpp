@@ -133,7 +133,7 @@ TEST_F(ServicesTest, GuestSignsUpCallsAndKeepsTheRefreshTokenPrivate) {
   const auto result = CallGetAll(*id);
   ASSERT_TRUE(result.ok) << result.status << " " << result.message;
   const auto data = nlohmann::json::parse(result.text);
-  EXPECT_EQ(data["ROUND"]["MAIN_INDEX"], 1);
+  EXPECT_EQ(data["ROUND"]["MAIN_INDEX"], 0);  // a new player starts with the prologue
   EXPECT_TRUE(data.contains("DT"));
 
   const auto refresh = prefs_->GetString("IdentityRefreshToken");
