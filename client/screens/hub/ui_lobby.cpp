@@ -94,7 +94,12 @@ void UILobby::Initialization() {
   engine::Transform* pages = nullptr;
   if (m_DragEvent != nullptr)
     pages = m_DragEvent->GetRoot() != nullptr ? m_DragEvent->GetRoot() : &m_DragEvent->transform();
-  gm.Push<UILobbyChracter>(Constants::kPREFAB_UI_LOBBY_CHARACTER, std::function<void()>{}, pages);
+  // The character stands on the lobby page, one page to the right of the evidence board.
+  if (auto* character =
+          gm.Push<UILobbyChracter>(Constants::kPREFAB_UI_LOBBY_CHARACTER, std::function<void()>{}, pages);
+      character != nullptr && m_DragEvent != nullptr) {
+    character->transform().localPosition.x += m_DragEvent->kONCE_DRAG_VALUE;
+  }
   if (hooks.pushEvidence) {
     hooks.pushEvidence(pages);
     NotifyEvidence("HideNew");
