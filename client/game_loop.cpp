@@ -1,5 +1,7 @@
 #include "client/game_loop.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -101,9 +103,14 @@ int RunGame(const LaunchOptions& options) {
   const auto checkFirstLine = [&] {
     if (!options.exitAtFirstLine || firstLine || !FirstLineShown(app.scene())) return;
     firstLine = true;
-    std::cout << "veridane: first line after " << frame << " frames, "
-              << engine::Time::time() << " s of game time, "
-              << std::chrono::duration<double>(Clock::now() - launched).count() << " s of real time\n";
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    const double cpu = static_cast<double>(self.ru_utime.tv_sec + self.ru_stime.tv_sec) +
+                       static_cast<double>(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6;
+    std::cout << "veridane: first line after " << frame << " frames, " << engine::Time::time()
+              << " s of game time, " << std::chrono::duration<double>(Clock::now() - launched).count()
+              << " s of real time in the loop, cpu " << cpu << " s, peak " << self.ru_maxrss / 1024 << " MiB"
+              << std::endl;
     app.Quit();
   };
   const double scale = options.timeScale > 0 ? options.timeScale : 1.0;
