@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/app/app.h"
+#include "platform/app/device.h"
 #include "platform/app/input.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/scene/scene.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/markup.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sprite.h"
 
 namespace veridane {
 namespace {
@@ -22,6 +24,8 @@ namespace {
 const std::map<std::string, std::pair<int, int>, std::less<>> kVerbs = {
     {"wait", {1, 2}},
     {"tap", {1, 1}},
+    {"tap-at", {2, 2}},
+    {"frame-time", {1, 1}},
     {"back", {0, 0}},
     {"type", {1, 1}},
     {"key", {1, 1}},
@@ -31,6 +35,7 @@ const std::map<std::string, std::pair<int, int>, std::less<>> kVerbs = {
     {"expect-top", {1, 1}},
     {"expect-active", {1, 1}},
     {"expect-missing", {1, 1}},
+    {"expect-sprite", {2, 2}},
     {"wait-for", {1, 2}},
     {"screenshot", {1, 1}},
 };
@@ -90,7 +95,11 @@ std::string PathOf(const engine::SceneObject& o) {
 
 class Runner {
  public:
-  Runner(engine::App& app, PlayerScript::Driver& d) : app_(app), d_(d) {}
+  Runner(engine::App& app, PlayerScript::Driver& d) : app_(app), d_(d), default_frame_(d.frameTime) {}
+  // The driver leaves as it came: a script's frame time ends with the script.
+  ~Runner() { d_.frameTime = default_frame_; }
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
 
   std::string Step(const PlayerStep& s) {
     const auto& a = s.args;
@@ -107,6 +116,9 @@ class Runner {
     }
     if (s.verb == "key") return Key(a[0]);
     if (s.verb == "tap") return Tap(a[0]);
+    if (s.verb == "tap-at") return TapAt(a[0], a[1]);
+    if (s.verb == "frame-time") return FrameTime(a[0]);
+    if (s.verb == "expect-sprite") return ExpectSprite(a[0], a[1]);
     if (s.verb == "drag") return Drag(a);
     if (s.verb == "expect-text" || s.verb == "expect-contains")
       return ExpectText(a[0], a[1], s.verb == "expect-text");
@@ -202,6 +214,47 @@ class Runner {
     return {};
   }
 
+  // A finger on the screen, wherever it lands: rows without a touch area of their own still hear
+  // the game's whole-screen touch.
+  std::string TapAt(const std::string& xs, const std::string& ys) {
+    double x = 0;
+    double y = 0;
+    if (!ParseNumber(xs, x) || !ParseNumber(ys, y)) return "tap-at takes two numbers of pixels";
+    const auto& device = engine::Device::info();
+    if (x < 0 || y < 0 || x >= device.screenWidth || y >= device.screenHeight) {
+      return "(" + xs + ", " + ys + ") is off the " + std::to_string(device.screenWidth) + " x " +
+             std::to_string(device.screenHeight) + " screen";
+    }
+    const engine::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    engine::Input::PostPointerDown(p);
+    Tick(1);
+    engine::Input::PostPointerUp(p);
+    Tick(1);
+    return {};
+  }
+
+  std::string FrameTime(const std::string& value) {
+    if (value == "default") {
+      d_.frameTime = default_frame_;
+      return {};
+    }
+    double seconds = 0;
+    if (!ParseNumber(value, seconds) || seconds <= 0)
+      return "\"" + value + "\" is not a positive number of seconds (or \"default\")";
+    d_.frameTime = seconds;
+    return {};
+  }
+
+  std::string ExpectSprite(const std::string& path, const std::string& want) {
+    engine::SceneObject* o = PlayerScript::FindPath(path);
+    if (o == nullptr) return "no node \"" + path + "\"";
+    auto* sprite = o->GetComponent<engine::UISprite>();
+    if (sprite == nullptr) return "\"" + PathOf(*o) + "\" has no sprite";
+    if (!o->activeInHierarchy()) return "\"" + PathOf(*o) + "\" is hidden";
+    if (sprite->spriteName() == want) return {};
+    return "\"" + PathOf(*o) + "\" shows \"" + sprite->spriteName() + "\"";
+  }
+
   std::string Drag(const std::vector<std::string>& a) {
     double dx = 0;
     double dy = 0;
@@ -248,6 +301,7 @@ class Runner {
 
   engine::App& app_;
   PlayerScript::Driver& d_;
+  const double default_frame_;
 };
 
 }  // namespace

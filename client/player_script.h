@@ -36,6 +36,8 @@ class PlayerScript {
   struct Driver {
     std::function<void()> tick;
     engine::FrameRenderer* renderer = nullptr;
+    // The game time of the next frame; the frame-time step changes it while the script runs, and
+    // Run leaves it as it found it. Frames are paced by the target frame rate, not by this.
     double frameTime = 1.0 / 60.0;
     // The name of the screen on top; by default DefaultTopScreen().
     std::function<std::string()> topScreen;

@@ -1,8 +1,36 @@
 #include "server/embedded.h"
 
+#include <cstdlib>
+
+#include "platform/log/log.h"
 #include "server/service.h"
 
 namespace backend {
+
+ServerConfig EmbeddedConfig(const engine::EmbeddedBackendOptions& options) {
+  ServerConfig config;
+  config.threads = 16;
+  config.access_log = false;
+  if (const char* file = std::getenv(kBackendConfigVariable); file != nullptr && *file != '\0') {
+    // A bad file leaves the defaults whole rather than half overlaid.
+    ServerConfig loaded = config;
+    try {
+      LoadConfigFile(file, loaded);
+      config = std::move(loaded);
+    } catch (const std::exception& e) {
+      engine::LogError("embedded backend: the settings in {} ({}) are not used: {}", file,
+                       kBackendConfigVariable, e.what());
+    }
+  }
+  // Where the embedded service lives is the game's to say.
+  config.host = "127.0.0.1";
+  config.port = 0;
+  config.db = options.data_dir / "backend.db";
+  config.content = options.content_dir;
+  config.keep_alive_seconds = 1;  // the game waits for idle connections when it quits
+  return config;
+}
+
 namespace {
 
 class EmbeddedService final : public engine::EmbeddedBackend {
@@ -10,14 +38,7 @@ class EmbeddedService final : public engine::EmbeddedBackend {
   std::optional<engine::BackendEndpoints> Start(const engine::EmbeddedBackendOptions& options,
                                                 std::string& error) override {
     Stop();
-    ServerConfig config;
-    config.host = "127.0.0.1";
-    config.port = 0;
-    config.db = options.data_dir / "backend.db";
-    config.content = options.content_dir;
-    config.threads = 16;
-    config.keep_alive_seconds = 1;  // the game waits for idle connections when it quits
-    config.access_log = false;
+    const ServerConfig config = EmbeddedConfig(options);
     try {
       std::filesystem::create_directories(options.data_dir);
       service_ = std::make_unique<Service>(config);

@@ -5,9 +5,18 @@
 #include <memory>
 
 #include "platform/services/embedded_backend.h"
+#include "server/config.h"
 
 namespace backend {
 
 std::unique_ptr<engine::EmbeddedBackend> MakeEmbeddedBackend();
+
+// Names a settings file (the server's format) for the embedded service, e.g. to give new players
+// other items; where it listens and keeps its data stay the game's.
+inline constexpr const char* kBackendConfigVariable = "VT_BACKEND_CONFIG";
+
+// The settings the embedded service starts with; a missing or bad file is logged and the defaults
+// are used.
+ServerConfig EmbeddedConfig(const engine::EmbeddedBackendOptions& options);
 
 }  // namespace backend

@@ -3,17 +3,46 @@
 #   run_play.sh VERIDANE SCRIPT
 # A line "#relaunch" ends one launch of the game and starts the next on the same install (the
 # same data and cache folders), as a player who quits and comes back. Each launch is played from
-# its own part of the script, written beside it while it runs.
+# its own part of the script, written to the run's own folder; relative screenshot paths stay
+# beside the script.
+# When SCRIPT is NAME.play and NAME.backend.json sits beside it, the embedded backend starts with
+# those settings (the server's format). A static file cannot know when the run happens, so a value
+# "@LAUNCH_MS@" or "@LAUNCH_MS-N@" (quotes included) becomes the launch time in epoch milliseconds,
+# less N: a stamp such as a heart's charging start that has to lie just before the player arrives.
 set -u
 dir=$(mktemp -d "${TMPDIR:-/tmp}/vt-e2e-XXXXXX")
+script_dir=$(cd "$(dirname "$2")" && pwd)
+settings="${2%.play}.backend.json"
+if [ -f "$settings" ]; then
+  LAUNCH_MS=$(date +%s%3N) awk '{
+      while (match($0, /"@LAUNCH_MS(-[0-9]+)?@"/)) {
+        token = substr($0, RSTART + 11, RLENGTH - 13)
+        stamp = ENVIRON["LAUNCH_MS"] + (token == "" ? 0 : token)
+        $0 = substr($0, 1, RSTART - 1) sprintf("%.0f", stamp) substr($0, RSTART + RLENGTH)
+      }
+      print
+    }' "$settings" > "$dir/backend.json" || exit 2
+  export VT_BACKEND_CONFIG="$dir/backend.json"
+fi
 play() {
   VT_CACHE_DIR="$dir/cache" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     "$1" --headless --data-dir "$dir/data" --play "$2"
 }
 if grep -q '^#relaunch[[:space:]]*$' "$2"; then
-  base="$2.launch"
-  awk -v base="$base" 'BEGIN { n = 0; f = base n }
+  base="$dir/launch"
+  # Screenshots name the script's folder, since the parts are played from elsewhere.
+  SCRIPT_DIR="$script_dir" awk -v base="$base" 'BEGIN { n = 0; f = base n
+      d = ENVIRON["SCRIPT_DIR"]; gsub(/\\/, "\\\\", d); gsub(/"/, "\\\"", d) }
     /^#relaunch[[:space:]]*$/ { close(f); n++; f = base n; next }
+    /^[ \t]*screenshot[ \t]/ {
+      match($0, /^[ \t]*screenshot[ \t]+/)
+      head = substr($0, 1, RLENGTH); rest = substr($0, RLENGTH + 1)
+      if (rest !~ /^"?\//) {
+        if (substr(rest, 1, 1) == "\"") rest = substr(rest, 2); else sub(/[ \t].*$/, "\"&", rest)
+        if (rest !~ /"/) rest = rest "\""
+        $0 = head "\"" d "/" rest
+      }
+    }
     { print > f }' "$2"
   n=0
   status=0
@@ -23,7 +52,6 @@ if grep -q '^#relaunch[[:space:]]*$' "$2"; then
     [ $status -ne 0 ] && echo "run_play: launch $n of $2 failed" >&2 && break
     n=$((n + 1))
   done
-  rm -f "$base"*
 else
   play "$1" "$2"
   status=$?

@@ -10,6 +10,7 @@
 #include "platform/ui/camera.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/sprite.h"
 #include "tests/support/engine_test.h"
 
 namespace veridane {
@@ -35,6 +36,14 @@ class PlayerScriptTest : public engine::testing::EngineTest {
     driver_.tick = [this] { Frames(1); };
     driver_.renderer = &renderer_;
     driver_.screenshotDir = tempDir();
+  }
+  // Runs `look` in every frame's update, to see what the game sees.
+  void OnEachFrame(std::function<void()> look) {
+    struct Spy : engine::Component {
+      std::function<void()> look;
+      void Update() override { look(); }
+    };
+    scene().CreateObject("Spy")->AddComponent<Spy>()->look = std::move(look);
   }
   std::string Run(const std::string& source) {
     std::string error;
@@ -115,19 +124,61 @@ TEST_F(PlayerScriptTest, BadScriptsAreRefusedBeforeTheyRun) {
 TEST_F(PlayerScriptTest, DragMovesThePointerAndBackPressesTheKey) {
   std::vector<engine::Vec2> seen;
   bool back = false;
-  struct Spy : engine::Component {
-    std::function<void()> tick;
-    void Update() override { tick(); }
-  };
-  scene().CreateObject("Spy")->AddComponent<Spy>()->tick = [&] {
+  OnEachFrame([&] {
     if (engine::Input::GetMouseButton()) seen.push_back(engine::Input::mousePosition());
     back = back || engine::Input::GetBackKeyDown();
-  };
+  });
   EXPECT_EQ(Run("drag Play 100 -50 5\nback"), "");
   ASSERT_EQ(seen.size(), 6U);  // the press frame and five moves
   EXPECT_EQ(seen.back().x - seen.front().x, 100);
   EXPECT_EQ(seen.back().y - seen.front().y, -50);
   EXPECT_TRUE(back);
+}
+
+TEST_F(PlayerScriptTest, TapAtPressesTheScreenWhereverItLands) {
+  std::vector<engine::Vec2> released;
+  OnEachFrame([&] {
+    if (engine::Input::GetMouseButtonUp()) released.push_back(engine::Input::mousePosition());
+  });
+  // Pixels from the bottom-left: the button's middle, then an empty spot where no widget listens.
+  EXPECT_EQ(Run("tap-at 360 440\ntap-at 10.5 1270"), "");
+  EXPECT_EQ(taps_, 1);
+  ASSERT_EQ(released.size(), 2U);
+  EXPECT_FLOAT_EQ(released[1].x, 10.5F);
+  EXPECT_FLOAT_EQ(released[1].y, 1270);
+  EXPECT_EQ(Run("tap-at 720 10"), "test.play:1: tap-at 720 10: (720, 10) is off the 720 x 1280 screen");
+  EXPECT_EQ(Run("tap-at left 10"), "test.play:1: tap-at left 10: tap-at takes two numbers of pixels");
+}
+
+TEST_F(PlayerScriptTest, FrameTimeSetsTheGameTimeOfEachFrame) {
+  std::vector<float> deltas;
+  OnEachFrame([&] { deltas.push_back(engine::Time::deltaTime()); });
+  driver_.tick = [this] { app().Tick(driver_.frameTime); };
+  // Waits stay in game time: 10 s at 2 s a frame is 5 frames; default is the driver's own again.
+  EXPECT_EQ(Run("frame-time 2\nwait 10\nframe-time default\nwait 2 frames"), "");
+  const std::vector<float> want = {2, 2, 2, 2, 2, 1.0F / 60, 1.0F / 60};
+  EXPECT_EQ(deltas, want);
+  // A script's frame time ends with it, even when a step fails.
+  EXPECT_EQ(Run("frame-time 5\nexpect-top Nowhere").substr(0, 11), "test.play:2");
+  EXPECT_DOUBLE_EQ(driver_.frameTime, 1.0 / 60);
+  for (const char* bad : {"0", "-1", "soon"}) {
+    EXPECT_EQ(Run(std::string("frame-time ") + bad),
+              std::string("test.play:1: frame-time ") + bad + ": \"" + bad +
+                  "\" is not a positive number of seconds (or \"default\")");
+  }
+}
+
+TEST_F(PlayerScriptTest, ExpectSpriteChecksThePictureShown) {
+  auto* heart = scene().CreateObject("Heart", &screen_->transform())->AddComponent<engine::UISprite>();
+  heart->SetSpriteName("heart_off");
+  EXPECT_EQ(Run("expect-sprite UILobby/Heart heart_off"), "");
+  EXPECT_EQ(Run("expect-sprite Heart ITEM_1001"),
+            "test.play:1: expect-sprite Heart ITEM_1001: \"UILobby/Heart\" shows \"heart_off\"");
+  EXPECT_EQ(Run("expect-sprite Title x"),
+            "test.play:1: expect-sprite Title x: \"UILobby/Title\" has no sprite");
+  heart->gameObject().SetActive(false);
+  EXPECT_EQ(Run("expect-sprite Heart heart_off"),
+            "test.play:1: expect-sprite Heart heart_off: \"UILobby/Heart\" is hidden");
 }
 
 }  // namespace

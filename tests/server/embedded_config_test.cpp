@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/log/log.h"
+#include "server/embedded.h"
+
+namespace backend {
+namespace {
+
+TEST(EmbeddedConfig, TheNamedFileGivesSettingsButNotWhereTheServiceLives) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vt-embedded-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const engine::EmbeddedBackendOptions options{dir / "data", dir / "content"};
+  std::ofstream(dir / "good.json") << R"({"listen": "0.0.0.0:8080", "db": "/elsewhere.db", "content": "c",
+    "keep_alive_seconds": 30, "threads": 4, "new_user": {"ITEM": {"1001": 1}}})";
+  std::ofstream(dir / "bad.json") << R"({"threads": 4, "listen": "nowhere"})";
+
+  ::setenv(kBackendConfigVariable, (dir / "good.json").c_str(), 1);
+  ServerConfig config = EmbeddedConfig(options);
+  EXPECT_EQ(config.new_user["ITEM"]["1001"], 1);
+  EXPECT_EQ(config.threads, 4);
+  EXPECT_EQ(config.host, "127.0.0.1");
+  EXPECT_EQ(config.port, 0);
+  EXPECT_EQ(config.db, dir / "data" / "backend.db");
+  EXPECT_EQ(config.content, dir / "content");
+  EXPECT_EQ(config.keep_alive_seconds, 1);
+
+  // A missing or bad file is named in an error and changes nothing, not even the settings before
+  // the bad one.
+  for (const char* file : {"bad.json", "missing.json"}) {
+    ::setenv(kBackendConfigVariable, (dir / file).c_str(), 1);
+    engine::ResetLogCounts();
+    config = EmbeddedConfig(options);
+    EXPECT_EQ(engine::LogErrorCount(), 1) << file;
+    EXPECT_EQ(config.threads, 16) << file;
+    EXPECT_EQ(config.new_user, ServerConfig::DefaultNewUser()) << file;
+  }
+  ::unsetenv(kBackendConfigVariable);
+  engine::ResetLogCounts();
+  EXPECT_EQ(EmbeddedConfig(options).threads, 16);
+  EXPECT_EQ(engine::LogErrorCount(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace backend
