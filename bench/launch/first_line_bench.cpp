@@ -3,8 +3,8 @@
 //
 //   bench_first_line [--runs 5] [--time-scale 50] [--game PATH]
 //
-// Once, on a fresh data folder, prepare.play signs a new player in and plays the prologue through.
-// Then each run launches the game on that folder with next.play (open the next episode from the
+// Once, on a fresh data folder, the end-to-end script prologue_to_lobby.play signs a new player in
+// and plays the prologue through, so the play button opens scene 1 with its entry card. Then each run launches the game on that folder with next.play (open the next episode from the
 // lobby) and --exit-at-first-line, and measures the whole process: wall time, user + system CPU
 // and peak resident memory. The time scale shortens the fixed waits of the screens (logo, fades,
 // typing); headless frames run back to back, so what remains is the game's own work.
@@ -118,11 +118,13 @@ int main(int argc, char** argv) {
   double scale = 50;
   std::string game = VT_GAME;
   std::string scripts = VT_BENCH_SCRIPTS;
+  std::string prepare = VT_PREPARE_SCRIPT;
   cli.add_option("--runs", runs, "Measured launches")->check(CLI::PositiveNumber);
   cli.add_option("--time-scale", scale, "How much faster game time runs (shortens the fixed waits)")
       ->check(CLI::PositiveNumber);
   cli.add_option("--game", game, "The veridane binary");
-  cli.add_option("--scripts", scripts, "Folder of prepare.play and next.play");
+  cli.add_option("--scripts", scripts, "Folder of next.play");
+  cli.add_option("--prepare", prepare, "The player script that makes the returning player");
   CLI11_PARSE(cli, argc, argv);
 
   char tmpl[] = "/tmp/vt-bench-launch-XXXXXX";
@@ -131,8 +133,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path home = tmpl;
-  std::cout << "preparing a signed-in player who has begun the prologue in " << home.string() << " ...\n";
-  const Run prepared = Launch(game, home, {"--play", (fs::path(scripts) / "prepare.play").string()});
+  std::cout << "preparing a signed-in player who has finished the prologue in " << home.string() << " ...\n";
+  const Run prepared = Launch(game, home, {"--play", prepare});
   if (prepared.status != 0) {
     std::cerr << "preparing failed (exit " << prepared.status << ")\n" << prepared.output;
     return 1;
