@@ -133,7 +133,8 @@ int RunGame(const LaunchOptions& options) {
       app.Tick(driver.frameTime);
       ++frame;
       checkFirstLine();
-      if (!options.fast) KeepFrameBudget(start, driver.frameTime / scale);
+      // Wall time per frame stays the target frame time whatever game time a frame carries.
+      if (!options.fast) KeepFrameBudget(start, 1.0 / std::max(1, engine::Time::targetFrameRate()));
     };
     if (const std::string failure = script->Run(app, driver); !failure.empty() && !firstLine) {
       std::cerr << "veridane: player script failed at " << failure << "\n";
