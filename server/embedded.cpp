@@ -27,7 +27,9 @@ ServerConfig EmbeddedConfig(const engine::EmbeddedBackendOptions& options) {
   config.port = 0;
   config.db = options.data_dir / "backend.db";
   config.content = options.content_dir;
-  config.keep_alive_seconds = 1;  // the game waits for idle connections when it quits
+  // No idle connection is kept: stopping waits for idle ones, so the game would take that long to
+  // quit, while a fresh loopback connection per request costs next to nothing.
+  config.keep_alive_seconds = 0;
   return config;
 }
 

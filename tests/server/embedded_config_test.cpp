@@ -26,7 +26,7 @@ TEST(EmbeddedConfig, TheNamedFileGivesSettingsButNotWhereTheServiceLives) {
   EXPECT_EQ(config.port, 0);
   EXPECT_EQ(config.db, dir / "data" / "backend.db");
   EXPECT_EQ(config.content, dir / "content");
-  EXPECT_EQ(config.keep_alive_seconds, 1);
+  EXPECT_EQ(config.keep_alive_seconds, 0);
 
   // A missing or bad file is named in an error and changes nothing, not even the settings before
   // the bad one.
