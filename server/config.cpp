@@ -79,6 +79,7 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   Take(j, "test_provider_key", config.test_provider_key);
   Take(j, "test_providers", config.test_providers);
   Take(j, "max_body_bytes", config.max_body_bytes);
+  Take(j, "max_account_bytes", config.max_account_bytes);
   Take(j, "threads", config.threads);
   Take(j, "keep_alive_seconds", config.keep_alive_seconds);
   Take(j, "sync_full", config.sync_full);

@@ -28,6 +28,8 @@ struct ServerConfig {
   // Desktop sign-in through test accounts; a deployment verifies real provider tokens instead.
   bool test_providers = true;
   std::size_t max_body_bytes = 256 * 1024;
+  // An update that would grow an account's stored data beyond this is refused.
+  std::size_t max_account_bytes = 1024 * 1024;
   int threads = 96;            // concurrent connections served
   int keep_alive_seconds = 2;  // an idle connection is closed after this; stopping waits for it
   bool sync_full = false;      // flush to the disk on every commit (survives power loss too)

@@ -11,5 +11,6 @@ inline constexpr int kErrorNegativeCount = 2002;    // a count would go below 0
 inline constexpr int kErrorUnaccounted = 2003;      // a count changes by what the log entry does not say
 inline constexpr int kErrorGainNotAllowed = 2004;   // a count rises under a tag that only spends
 inline constexpr int kErrorProtectedKey = 2005;     // the packet sets a value only the server sets
+inline constexpr int kErrorAccountTooLarge = 2006;  // the account's data would outgrow its limit
 
 }  // namespace backend

@@ -139,6 +139,13 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
       answer = Json{{"ERROR", result.error}};
       return false;
     }
+    // One free account must not grow without bound and slow every request that reads it.
+    if (account->data.dump().size() > config_.max_account_bytes) {
+      engine::LogInfo("update of {} refused: the account would outgrow {} bytes", auth.uid,
+                      config_.max_account_bytes);
+      answer = Json{{"ERROR", kErrorAccountTooLarge}};
+      return false;
+    }
     if (result.log) {
       const auto dt =
           result.log->contains("DT") ? ParseStamp((*result.log)["DT"]).value_or(clock_()) : clock_();

@@ -1,6 +1,7 @@
 #include "server/identity.h"
 
 #include "platform/services/jwt.h"
+#include "server/claims.h"
 
 namespace backend {
 
@@ -65,7 +66,7 @@ HttpReply IdentityService::SignUp(const nlohmann::json& body) {
 }
 
 HttpReply IdentityService::SignInWithIdp(const nlohmann::json& body) {
-  const auto post_body = ParseForm(body.value("postBody", ""));
+  const auto post_body = ParseForm(StringMember(body, "postBody"));
   const auto provider_it = post_body.find("providerId");
   const std::string provider = provider_it == post_body.end() ? "" : provider_it->second;
   if (!IsKnownProvider(provider)) return IdentityError(400, "INVALID_PROVIDER_ID", "provider " + provider);
@@ -143,7 +144,7 @@ HttpReply IdentityService::SignInWithIdp(const nlohmann::json& body) {
 
 HttpReply IdentityService::Lookup(const nlohmann::json& body) {
   Tokens::Claims claims;
-  const auto token = body.value("idToken", "");
+  const auto token = StringMember(body, "idToken");
   switch (tokens_.Verify(token, claims)) {
     case Tokens::Check::kOk:
       break;

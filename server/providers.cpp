@@ -1,7 +1,7 @@
 #include "server/providers.h"
 
-#include "platform/services/jwt.h"
 #include "platform/services/test_accounts.h"
+#include "server/claims.h"
 
 namespace backend {
 
@@ -11,6 +11,8 @@ bool IsKnownProvider(const std::string& provider) {
 }
 
 namespace {
+
+constexpr std::size_t kMaxFederatedIdBytes = 256;
 
 class TestAccountVerifier final : public ProviderVerifier {
  public:
@@ -31,25 +33,27 @@ class TestAccountVerifier final : public ProviderVerifier {
       error = "INVALID_IDP_RESPONSE : no provider token";
       return std::nullopt;
     }
-    const auto claims = engine::jwt::VerifyHs256(token, key_);
-    if (!claims || claims->value("iss", "") != engine::kTestAccountIssuer ||
-        claims->value("aud", "") != provider) {
+    const auto claims = VerifiedClaims(token, key_);
+    if (!claims || StringMember(*claims, "iss") != engine::kTestAccountIssuer ||
+        StringMember(*claims, "aud") != provider) {
       error = "INVALID_IDP_RESPONSE : the provider token is not valid for " + provider;
       return std::nullopt;
     }
-    const auto exp = claims->contains("exp") && claims->at("exp").is_number_integer()
-                         ? claims->at("exp").get<long long>()
-                         : 0;
-    if (clock_() / 1000 >= exp) {
+    const long long now = clock_() / 1000;
+    if (!IssuedBy(*claims, now)) {
+      error = "INVALID_IDP_RESPONSE : the provider token is not valid yet";
+      return std::nullopt;
+    }
+    if (now >= IntMember(*claims, "exp").value_or(0)) {
       error = "INVALID_IDP_RESPONSE : the provider token has expired";
       return std::nullopt;
     }
-    const auto sub = claims->value("sub", "");
-    if (sub.empty()) {
+    const auto sub = StringMember(*claims, "sub");
+    if (sub.empty() || sub.size() > kMaxFederatedIdBytes) {
       error = "INVALID_IDP_RESPONSE : the provider token names no account";
       return std::nullopt;
     }
-    return ProviderLink{provider, sub, sub + "@test.invalid", claims->value("name", "")};
+    return ProviderLink{provider, sub, sub + "@test.invalid", StringMember(*claims, "name")};
   }
 
  private:

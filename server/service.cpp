@@ -34,7 +34,9 @@ int HttpStatusOf(const std::string& status) {
 
 void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
   res.status = status;
-  res.set_content(body.dump(), "application/json; charset=utf-8");
+  // Outside text (a provider name, a path) may be bad UTF-8; it is sent replaced, never thrown on.
+  res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                  "application/json; charset=utf-8");
 }
 
 void CallableError(httplib::Response& res, const std::string& status, const std::string& message) {

@@ -3,6 +3,7 @@
 #include <openssl/sha.h>
 
 #include "platform/services/jwt.h"
+#include "server/claims.h"
 
 namespace backend {
 
@@ -26,21 +27,21 @@ std::string Tokens::MintIdToken(const std::string& uid, const std::string& provi
 }
 
 Tokens::Check Tokens::Verify(const std::string& token, Claims& out) const {
-  const auto claims = engine::jwt::VerifyHs256(token, key_);
+  const auto claims = VerifiedClaims(token, key_);
   if (!claims) return Check::kBad;
-  if (claims->value("aud", "") != project_ ||
-      claims->value("iss", "") != "https://securetoken.google.com/" + project_) {
+  if (StringMember(*claims, "aud") != project_ ||
+      StringMember(*claims, "iss") != "https://securetoken.google.com/" + project_) {
     return Check::kBad;
   }
-  const auto sub = claims->value("sub", "");
-  const auto exp =
-      claims->contains("exp") && (*claims)["exp"].is_number_integer() ? (*claims)["exp"].get<long long>() : 0;
-  if (sub.empty() || exp == 0) return Check::kBad;
-  if (clock_() / 1000 >= exp) return Check::kExpired;
+  const auto sub = StringMember(*claims, "sub");
+  const auto exp = IntMember(*claims, "exp");
+  const long long now = clock_() / 1000;
+  if (sub.empty() || sub.size() > kMaxUidBytes || !exp || !IssuedBy(*claims, now)) return Check::kBad;
+  if (now >= *exp) return Check::kExpired;
   out.uid = sub;
-  out.provider = claims->contains("firebase") && (*claims)["firebase"].is_object()
-                     ? (*claims)["firebase"].value("sign_in_provider", "")
-                     : "";
+  const auto firebase = claims->find("firebase");
+  out.provider =
+      firebase != claims->end() && firebase->is_object() ? StringMember(*firebase, "sign_in_provider") : "";
   return Check::kOk;
 }
 

@@ -9,6 +9,8 @@
 namespace backend {
 
 inline constexpr long long kIdTokenSeconds = 3600;
+// The identity service's own limit on a user id.
+inline constexpr std::size_t kMaxUidBytes = 128;
 
 class Tokens {
  public:
