@@ -2,7 +2,7 @@
 // Signed tokens read strictly, for the ID tokens this service issues and the provider tokens it
 // accepts: the signature must be spelled the one canonical way (unused bits of its last character
 // zero, no padding), a claim of the wrong type counts as missing, and a token cannot have been
-// issued or become valid in the future.
+// issued or become valid in the future (where its issuer's clock is this one's).
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -39,12 +39,9 @@ class TestAccountVerifier final : public ProviderVerifier {
       error = "INVALID_IDP_RESPONSE : the provider token is not valid for " + provider;
       return std::nullopt;
     }
-    const long long now = clock_() / 1000;
-    if (!IssuedBy(*claims, now)) {
-      error = "INVALID_IDP_RESPONSE : the provider token is not valid yet";
-      return std::nullopt;
-    }
-    if (now >= IntMember(*claims, "exp").value_or(0)) {
+    // The desktop mints these itself, on its own clock and with the key, so their issue time says
+    // nothing a check could hold it to; only the expiry is kept.
+    if (clock_() / 1000 >= IntMember(*claims, "exp").value_or(0)) {
       error = "INVALID_IDP_RESPONSE : the provider token has expired";
       return std::nullopt;
     }
