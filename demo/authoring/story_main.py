@@ -355,7 +355,7 @@ def scene6a():
 def scene6b():
     return [
         stage(bg='GALLERY', eff=FADE_IN, bgm='BGM_TENSION', se='SE_FOOTSTEPS'),
-        n("A century of Hyeons stares down from the walls. Moonlight turns their faces to bone."),
+        n("A century of Hyeons stares down from the walls. Moonlight turns their faces to bone.", eff=BLINK),
         me("Hello? Who's there?", face='fluster'),
         stage(se='SE_DOOR', eff=FLICKER),
         n("A door slams at the far end. Whoever it was is gone; only a smell of wet wool remains."),

@@ -12,8 +12,9 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   p.width = static_cast<png_uint_32>(image.width);
   p.height = static_cast<png_uint_32>(image.height);
   p.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(p, size, 0, image.rgba.data(), 0, nullptr)) return {};
+  // One pass into a buffer of the largest size a PNG of this image can take: asking for the
+  // exact size first would encode every picture twice.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(p);
   std::vector<std::uint8_t> out(size);
   if (!png_image_write_to_memory(&p, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) return {};
   out.resize(size);
