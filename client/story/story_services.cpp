@@ -7,6 +7,7 @@
 #include "client/economy/ui_item_popup.h"
 #include "client/net/network_manager.h"
 #include "client/story/script_manager.h"
+#include "client/story/tutorial_manager.h"
 #include "platform/log/log.h"
 
 namespace Vantor {
@@ -52,8 +53,7 @@ void StoryServices::ShowRewardedAd(std::function<void(kAD_RESULT)> result) {
 }
 
 void StoryServices::PlayTimeAttackTutorial() {
-  engine::LogWarning(
-      "story: the time-attack tutorial is not available in this build; the timed choice goes on");
+  TutorialManager::Instance().PlayTutorial(TutorialManager::kTYPE::TimeAttack);
 }
 
 void StoryServices::ReportChoiceEvent(const std::string& name, const SELECT_DATA& choice) {

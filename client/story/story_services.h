@@ -18,7 +18,6 @@ class StoryServices : public VNServices {
   void RequestNickname(const std::string& nick, bool firstInput, Done done) override;
   void RequestImageChoiceTutorial() override;
   void ShowRewardedAd(std::function<void(kAD_RESULT)> result) override;
-  // The time-attack tutorial comes with the tutorial screens; until then it is logged, not shown.
   void PlayTimeAttackTutorial() override;
   void ReportChoiceEvent(const std::string& name, const SELECT_DATA& choice) override;
   void ReportAchievement(const std::string& name) override;
