@@ -56,7 +56,8 @@ void KeepFrameBudget(std::chrono::steady_clock::time_point start, double frame_s
 
 int RunGame(const LaunchOptions& options) {
   // Headless runs play sound into the silent driver rather than probing for a sound card.
-  if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);  // NOLINT(concurrency-mt-unsafe): before any thread
+  if (options.headless)
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // NOLINT(concurrency-mt-unsafe): before any thread
   if (options.dataDir) engine::Folders::SetPersistentData(*options.dataDir);
   if (options.gallery) return RunGallery(*options.gallery);
   std::optional<PlayerScript> script;
@@ -82,11 +83,12 @@ int RunGame(const LaunchOptions& options) {
       std::cerr << "veridane: cannot open a window (" << error << "); use --headless to run without one\n";
       return 1;
     }
-    app.SetDrawer([&] {
-      renderer.Draw(app.scene());
-      window->Present(renderer);
-    });
   }
+  // Headless runs draw too, offscreen, so they cost what a player's screen costs.
+  app.SetDrawer([&] {
+    renderer.Draw(app.scene());
+    if (window) window->Present(renderer);
+  });
 
   if (engine::Templates::Instantiate(kLaunchScene) == nullptr) {
     std::cerr << "veridane: cannot load the launch scene " << kLaunchScene << "\n";

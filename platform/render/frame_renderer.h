@@ -1,11 +1,15 @@
 #pragma once
 // FrameRenderer: draws the UI into a 720 x 1280 frame in memory with our own software rasteriser,
 // so a frame looks the same headless and in a window (the window only scales the finished frame).
+// Each Draw redraws only the pixels that changed since the last one (see damage.h): the frame
+// always holds the whole picture, exactly as a full redraw would paint it.
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/render/damage.h"
 #include "platform/scene/math.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/image.h"
@@ -24,11 +28,16 @@ class FrameRenderer {
 
   Color background = Color::FromRgba8(0x16, 0x1A, 0x2E);
 
-  // Clears the frame and draws every visible widget of `scene` through the main UI camera.
+  // Brings the frame up to every visible widget of `scene` through the main UI camera.
   void Draw(Scene& scene);
-  // Clears the frame and draws `list`.
+  // Brings the frame up to `list`.
   void Draw(const DrawList& list);
+  // The next Draw repaints the whole frame.
+  void Invalidate() { damage_tracker_.Invalidate(); }
   [[nodiscard]] const DrawList& lastList() const { return list_; }
+  // The pixels the last Draw repainted; empty when the frame did not change.
+  [[nodiscard]] const std::vector<PixelRect>& damage() const { return damage_; }
+  [[nodiscard]] bool changed() const { return !damage_.empty(); }
 
   // The frame's pixels (RGBA, rows from the top, opaque).
   [[nodiscard]] const Image& frame() const { return frame_; }
@@ -36,8 +45,12 @@ class FrameRenderer {
   bool SavePng(const std::filesystem::path& file, std::string& error) const;
 
  private:
+  void Repaint(const DrawList& list, const PixelRect& area);
+
   Image frame_;
   DrawList list_;
+  DamageTracker damage_tracker_;
+  std::vector<PixelRect> damage_;
 };
 
 }  // namespace engine

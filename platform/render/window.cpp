@@ -102,6 +102,11 @@ void Window::PumpEvents(App& app) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.PostFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.PostFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateViewport();
+        // The window system may have dropped what was shown: show the frame again.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          stale_ = true;
+        }
         break;
       default:
         break;
@@ -119,13 +124,25 @@ void Window::Present() { SDL_RenderPresent(renderer_); }
 
 void Window::Present(const FrameRenderer& frame) {
   const Image& pixels = frame.frame();
+  bool whole = false;
   if (frame_texture_ == nullptr) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                        pixels.width(), pixels.height());
     if (frame_texture_ == nullptr) return;
+    whole = true;
   }
-  SDL_UpdateTexture(frame_texture_, nullptr, pixels.pixels(), pixels.width() * 4);
+  // A frame that changed nothing shows nothing new, unless the window lost what it showed.
+  if (!frame.changed() && !whole && !stale_) return;
+  if (whole) {
+    SDL_UpdateTexture(frame_texture_, nullptr, pixels.pixels(), pixels.width() * 4);
+  } else {
+    for (const PixelRect& r : frame.damage()) {
+      const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+      SDL_UpdateTexture(frame_texture_, &area, pixels.At(r.x0, r.y0), pixels.width() * 4);
+    }
+  }
+  stale_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect dst{view_x_, view_y_, view_w_, view_h_};

@@ -34,7 +34,8 @@ class Window {
   void PumpEvents(App& app);
   void Clear(Color background);
   void Present();
-  // Shows `frame` scaled into the letterboxed area, with black bars around it.
+  // Shows `frame` scaled into the letterboxed area, with black bars around it; uploads only what
+  // changed and presents nothing when nothing did.
   void Present(const FrameRenderer& frame);
 
   [[nodiscard]] int width() const { return width_; }
@@ -47,6 +48,7 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   void UpdateViewport();
   SDL_Texture* frame_texture_ = nullptr;
+  bool stale_ = true;  // the window must be shown again even if the frame did not change
   int width_ = kDesignWidth;
   int height_ = kDesignHeight;
   // The letterboxed area in output pixels, from the top-left corner.

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "platform/render/damage.h"
 #include "platform/render/raster.h"
 #include "platform/ui/atlas.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/texture.h"
+#include "platform/ui/tweens.h"
 #include "tests/support/engine_test.h"
 
 namespace engine {
@@ -33,7 +38,32 @@ class FrameRendererTest : public testing::EngineTest {
   static const std::uint8_t* Pixel(const Image& img, Vec2 world) {
     return img.At(static_cast<int>(world.x + 360), static_cast<int>(640 - world.y));
   }
+
+  // One frame drawn by damaged regions and again from scratch; the two must agree to the byte.
+  void FrameMatches(const std::string& what) {
+    Frames(1);
+    renderer_.Draw(scene());
+    full_.Invalidate();
+    full_.Draw(scene());
+    ASSERT_EQ(full_.damage().size(), 1U);
+    const Image& a = renderer_.frame();
+    const Image& b = full_.frame();
+    for (int y = 0; y < a.height(); ++y) {
+      if (std::memcmp(a.At(0, y), b.At(0, y), static_cast<std::size_t>(a.width()) * 4) != 0) {
+        int x = 0;
+        while (std::memcmp(a.At(x, y), b.At(x, y), 4) == 0) ++x;
+        FAIL() << what << ": pixel (" << x << ", " << y << ") differs from a full redraw";
+      }
+    }
+  }
+  [[nodiscard]] long long DamagedArea() const {
+    long long area = 0;
+    for (const PixelRect& r : renderer_.damage()) area += r.area();
+    return area;
+  }
+
   FrameRenderer renderer_;
+  FrameRenderer full_;
 };
 
 TEST_F(FrameRendererTest, DrawsInOrderWithAlphaAndClipping) {
@@ -180,6 +210,108 @@ TEST_F(FrameRendererTest, SavesPng) {
   EXPECT_EQ(back->height(), 1280);
   EXPECT_EQ(back->At(360, 640)[0], 255);
   EXPECT_EQ(back->At(100, 100)[0], 0x16);
+}
+
+TEST_F(FrameRendererTest, DamagedRedrawsMatchFullRedrawsThroughTypingTweensPopupsAndScrolling) {
+  auto pic = std::make_shared<Image>(32, 32);
+  pic->Fill(Color::FromRgba8(0x2C, 0x2F, 0x50));
+  pic->FillRect(4, 4, 24, 24, Color::FromRgba8(0xE8, 0xE0, 0x80));
+  auto atlas = std::make_shared<UIAtlas>("Test", pic);
+  atlas->AddSprite({"Frame", 0, 0, 32, 32, 6, 6, 6, 6});
+
+  SceneObject* root = Node("Screen", nullptr, {});
+  root->AddComponent<UIPanel>()->depth = 1;
+  Block(&root->transform(), {0, 0, 0}, 720, 1280, Color::FromRgba8(0x30, 0x40, 0x60));
+  auto* frame = Node("Frame", &root->transform(), {0, 300, 0})->AddComponent<UISprite>();
+  frame->SetAtlas(atlas);
+  frame->SetSpriteName("Frame");
+  frame->type = UIBasicSprite::Type::kSliced;
+  frame->SetDimensions(620, 300);
+  frame->depth = 1;
+  // A turned badge over the frame's corner, so rotated quads are redrawn in part too.
+  SceneObject* badge = Node("Badge", &root->transform(), {280, 430, 0});
+  badge->transform().localEulerAngles = {0, 0, 25};
+  Block(&badge->transform(), {}, 90, 40, Color::FromRgba8(0xC0, 0x40, 0x40, 0xC0), 3);
+  auto* line = Node("Line", &root->transform(), {0, 300, 0})->AddComponent<UILabel>();
+  line->depth = 2;
+  line->SetDimensions(560, 240);
+  line->fontSize = 30;
+  line->color = Color::FromRgba8(0x20, 0x20, 0x30);
+  line->overflow = UILabel::Overflow::kClampContent;
+
+  UITexture* mover = Block(&root->transform(), {-200, -100, 0}, 120, 120, {0.9F, 0.5F, 0.2F, 1}, 4);
+
+  SceneObject* list = Node("List", &root->transform(), {0, -350, 0});
+  auto* clip = list->AddComponent<UIPanel>();
+  clip->depth = 2;
+  clip->clipping = UIPanel::Clipping::kClip;
+  clip->clipSize = {600, 300};
+  auto* scroll = list->AddComponent<UIScrollView>();
+  for (int i = 0; i < 8; ++i) {
+    const float y = 100.0F - 90.0F * static_cast<float>(i);
+    auto* row = Node("Row", &list->transform(), {0, y, 0})->AddComponent<UISprite>();
+    row->SetAtlas(atlas);
+    row->SetSpriteName("Frame");
+    row->type = UIBasicSprite::Type::kSliced;
+    row->SetDimensions(560, 80);
+    auto* text = Node("Text", &row->transform(), {0, 0, 0})->AddComponent<UILabel>();
+    text->depth = 1;
+    text->SetDimensions(500, 60);
+    text->fontSize = 24;
+    text->color = Color::FromRgba8(0x20, 0x20, 0x30);
+    text->SetText("[b]Row[/b] " + std::to_string(i + 1));
+  }
+
+  SceneObject* popup = Node("Popup", nullptr, {});
+  popup->AddComponent<UIPanel>()->depth = 10;
+  Block(&popup->transform(), {}, 720, 1280, {0, 0, 0, 0.5F});
+  Block(&popup->transform(), {0, 40, 0}, 400, 240, Color::FromRgba8(0xF0, 0xE8, 0xD8), 1);
+  popup->SetActive(false);
+
+  scroll->ResetPosition();
+  FrameMatches("the first frame");
+  FrameMatches("a still frame");
+  EXPECT_TRUE(renderer_.damage().empty()) << "a frame that changes nothing draws nothing";
+
+  const std::string text = "The keeper [A03030]never[-] left the light, yet the lamp went out at nine.";
+  for (std::size_t n = 1; n <= text.size(); n += 7) {
+    line->SetText(text.substr(0, n));
+    FrameMatches("typing " + std::to_string(n));
+    EXPECT_LT(DamagedArea(), 720LL * 1280 / 4) << "typing redraws the line, not the screen";
+  }
+
+  TweenPosition::Begin(mover->gameObject(), 0.25F, {150, -60, 0});
+  TweenAlpha::Begin(mover->gameObject(), 0.25F, 0.3F);
+  for (int i = 0; i < 18; ++i) FrameMatches("tween frame " + std::to_string(i));
+
+  popup->SetActive(true);
+  FrameMatches("the popup opens");
+  line->SetText(text);
+  FrameMatches("a line changes under the popup");
+  popup->SetActive(false);
+  FrameMatches("the popup closes");
+
+  for (int i = 0; i < 12; ++i) {
+    scroll->MoveRelative({0, 13.5F});
+    FrameMatches("scroll frame " + std::to_string(i));
+  }
+  FrameMatches("still again");
+  EXPECT_TRUE(renderer_.damage().empty());
+}
+
+TEST(Damage, JoinsNearbyRectanglesAndKeepsFarOnesApart) {
+  std::vector<PixelRect> rects;
+  AddDamage(rects, {0, 0, 10, 10});
+  AddDamage(rects, {12, 0, 20, 10});  // close: one rectangle costs less than two
+  ASSERT_EQ(rects.size(), 1U);
+  EXPECT_EQ(rects[0], (PixelRect{0, 0, 20, 10}));
+  AddDamage(rects, {500, 900, 520, 920});
+  EXPECT_EQ(rects.size(), 2U);
+  AddDamage(rects, {});
+  EXPECT_EQ(rects.size(), 2U);
+  for (int i = 0; i < 40; ++i)
+    AddDamage(rects, {i * 200 % 700, i * 97 % 1200, i * 200 % 700 + 5, i * 97 % 1200 + 5});
+  EXPECT_LE(rects.size(), 24U);
 }
 
 }  // namespace
