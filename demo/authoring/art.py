@@ -15,6 +15,7 @@ import art_objects as objects
 import art_people as people
 import art_places as places
 import art_scenes as scenes
+import art_sound as sound
 from art_kit import FOG, picture, rect, ellipse, group, light, dark
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -125,53 +126,15 @@ def main():
     sounds(rows)
 
 
-# --- sounds: a tone source is a list of notes (MIDI number or 0 for a rest, beats) ---
-BGM_MOOD = {
-    'LOBBY': (84, [60, 64, 67, 72, 67, 64], 'triangle'), 'BGM_FOG': (60, [57, 60, 64, 62, 60, 57], 'sine'),
-    'BGM_GALA': (120, [67, 71, 74, 79, 74, 71], 'square'), 'BGM_GALA_SAD': (70, [67, 70, 74, 72, 70, 67], 'sine'),
-    'BGM_TENSION': (96, [50, 51, 50, 53, 50, 51], 'saw'), 'BGM_INVESTIGATE': (90, [55, 58, 62, 60, 58, 55], 'triangle'),
-    'BGM_SEA': (66, [52, 55, 59, 57, 55, 52], 'sine'), 'BGM_CAVE': (50, [40, 43, 40, 46, 43, 40], 'sine'),
-    'BGM_MEMORY': (72, [64, 67, 71, 69, 67, 64], 'sine'), 'BGM_JAZZ': (110, [62, 65, 69, 72, 69, 67], 'triangle'),
-    'BGM_MECHANISM': (100, [48, 48, 55, 48, 48, 53], 'square'), 'BGM_CLIMAX': (132, [45, 48, 52, 53, 52, 48], 'saw'),
-    'BGM_DAWN': (80, [60, 65, 69, 72, 74, 72], 'triangle'), 'BGM_SORROW': (60, [57, 56, 57, 60, 59, 57], 'sine'),
-    'BGM_HIDDEN': (56, [61, 64, 68, 66, 64, 61], 'sine'),
-}
-EFFECTS = {  # name: (kind, frequency or low MIDI note, seconds)
-    'SE_BELL': ('tone', 880, 1.5), 'SE_BILLIARD': ('click', 1200, 0.15), 'SE_CHAIN': ('noise', 2000, 1.0),
-    'SE_CLOCK_STRIKE': ('tone', 196, 2.5), 'SE_CLOCK_TICK': ('click', 3000, 0.1), 'SE_CRASH': ('noise', 800, 1.6),
-    'SE_DOOR': ('noise', 300, 0.6), 'SE_DRIP': ('tone', 1400, 0.2), 'SE_FIRE': ('noise', 500, 2.0),
-    'SE_FLARE': ('noise', 4000, 1.2), 'SE_FOOTSTEPS': ('click', 250, 1.2), 'SE_GLASS': ('tone', 2400, 0.5),
-    'SE_GULLS': ('tone', 1800, 0.8), 'SE_HANDCUFF': ('click', 2500, 0.3), 'SE_HEARTBEAT': ('tone', 60, 1.0),
-    'SE_KNOCK': ('click', 400, 0.6), 'SE_METAL': ('tone', 620, 0.8), 'SE_PEN': ('noise', 6000, 0.6),
-    'SE_POWER_DOWN': ('sweep', 440, 1.2), 'SE_RAIN': ('noise', 7000, 3.0), 'SE_SCREAM': ('sweep', 1200, 1.0),
-    'SE_SPADE': ('noise', 900, 0.5), 'SE_THUNDER': ('noise', 80, 2.5), 'SE_TIDE_RISING': ('sweep', 120, 2.5),
-    'SE_TYPEWRITER': ('click', 1800, 1.0), 'SE_WAVES': ('noise', 400, 3.0),
-    # effects the screens play from the bundle
-    'btn002Film': ('click', 1500, 0.1), 'FILM': ('noise', 3000, 0.5), 'FilmChoice': ('click', 2000, 0.1),
-    'Purchase': ('chime', 1046, 0.6), 'Choice': ('chime', 784, 0.3), 'JOURNAL': ('noise', 2500, 0.4),
-    'Newspaper': ('noise', 3500, 0.5), 'Reward': ('chime', 1318, 0.5), 'Store': ('chime', 659, 0.5),
-    'Notopen': ('tone', 220, 0.3), 'open': ('chime', 988, 0.4), 'pricechoice': ('chime', 880, 0.3),
-    'PremiumSelect': ('chime', 1175, 0.6),
-}
-
-
 def sounds(rows):
-    bgms = ({r['BGM'] for r in rows} - {'', '1'}) | {'LOBBY'}
-    for name in sorted(bgms):
-        bpm, notes, wave = BGM_MOOD[name]
-        put('bgm/Sound/BGM/%s.tone.json' % name, json.dumps(dict(
-            wave=wave, bpm=bpm, loop=True, volume=0.5,
-            notes=[[n, 1] for n in notes] + [[n - 12, 2] for n in notes[:3]] + [[0, 1]]), indent=1) + '\n')
-    ses = ({r['SOUND'] for r in rows} - {''}) | set(EFFECTS)
-    for name in sorted(ses):
-        kind, f, sec = EFFECTS[name]
-        put('effect/Sound/Effect/%s.tone.json' % name,
-            json.dumps(dict(kind=kind, frequency=f, seconds=sec, volume=0.7), indent=1) + '\n')
+    def tone(rel, description):
+        put(rel, json.dumps(description, indent=None, separators=(',', ':')) + '\n')
+    for name in sorted(({r['BGM'] for r in rows} - {'', '1'}) | {'LOBBY'}):
+        tone('bgm/Sound/BGM/%s.tone.json' % name, sound.theme(name))
+    for name in sorted(({r['SOUND'] for r in rows} - {''}) | set(sound.EFFECTS)):
+        tone('effect/Sound/Effect/%s.tone.json' % name, sound.EFFECTS[name])
     for k in range(1, 35):   # the lobby greets with one of 34 short logo jingles
-        base = 60 + (k % 12)
-        put('effect/Sound/Effect/LOGO%d.tone.json' % k, json.dumps(dict(
-            kind='notes', wave='triangle', bpm=180, volume=0.6,
-            notes=[[base, 1], [base + 4 + k % 3, 1], [base + 7, 1], [base + 12, 2]]), indent=1) + '\n')
+        tone('effect/Sound/Effect/LOGO%d.tone.json' % k, sound.jingle(k))
 
 
 if __name__ == '__main__':

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 
 #include "platform/bundles/byte_io.h"
@@ -216,6 +217,14 @@ bool BundleWriter::Add(std::string asset, AssetKind kind, std::vector<std::uint8
   return assets_.emplace(std::move(asset), Pending{kind, std::move(raw)}).second;
 }
 
+namespace {
+
+bool HasPrefix(const std::vector<std::uint8_t>& bytes, std::initializer_list<std::uint8_t> prefix) {
+  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> BundleWriter::Finish() const {
   std::vector<std::uint8_t> index;
   std::vector<std::uint8_t> payload;
@@ -245,12 +254,16 @@ std::vector<std::uint8_t> BundleWriter::Finish() const {
       iw.U32(crc);
       continue;
     }
-    std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(p.raw.size())));
+    // PNG pictures and Ogg sounds are compressed already: deflating them again costs most of a
+    // pack's time and saves next to nothing, so they are stored as they are.
+    const bool compressedAlready = HasPrefix(p.raw, {0x89, 'P', 'N', 'G'}) || HasPrefix(p.raw, {'O', 'g', 'g', 'S'});
+    std::vector<std::uint8_t> packed(compressedAlready ? 0 : compressBound(static_cast<uLong>(p.raw.size())));
     uLongf packedLength = static_cast<uLongf>(packed.size());
-    bool deflated = compress2(packed.data(), &packedLength, p.raw.data(), static_cast<uLong>(p.raw.size()),
+    bool deflated = !compressedAlready &&
+                    compress2(packed.data(), &packedLength, p.raw.data(), static_cast<uLong>(p.raw.size()),
                               Z_BEST_COMPRESSION) == Z_OK &&
                     packedLength < p.raw.size();
-    // Already-compressed pictures and sounds rarely shrink; those are stored as they are.
+    // Other contents that do not shrink are stored as they are, too.
     std::span<const std::uint8_t> stored =
         deflated ? std::span<const std::uint8_t>(packed.data(), packedLength) : std::span(p.raw);
     iw.U16(static_cast<std::uint16_t>(asset.size()));

@@ -1,59 +1,14 @@
 #include "tools/pack/synth.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <numbers>
+#include "tools/pack/synth_layers.h"
+#include "tools/pack/synth_music.h"
+#include "tools/pack/synth_parts.h"
 
 namespace pack {
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
-constexpr double kMaxSeconds = 600;
-
-// A fixed-seed generator, so noise is the same on every pack.
-class Noise {
- public:
-  float Next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<float>(static_cast<double>(state_ >> 40) / static_cast<double>(1ULL << 24) * 2.0 - 1.0);
-  }
-
- private:
-  std::uint64_t state_ = 0x5eed;
-};
-
-double Wave(const std::string& wave, double phase) {
-  double p = phase - std::floor(phase);
-  if (wave == "triangle") return 4 * std::abs(p - 0.5) - 1;
-  if (wave == "square") return p < 0.5 ? 0.6 : -0.6;
-  if (wave == "saw") return (2 * p - 1) * 0.7;
-  return std::sin(kTwoPi * p);
-}
-
-double MidiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
-
-std::size_t Count(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate); }
-
-// Attack and release ramps that keep every edge free of clicks.
-double Edge(double t, double length, double ramp) {
-  return std::clamp(std::min(t / ramp, (length - t) / ramp), 0.0, 1.0);
-}
-
-bool Number(const nlohmann::json& d, const char* key, double& out, double lo, double hi, std::string& error) {
-  auto it = d.find(key);
-  if (it == d.end() || !it->is_number()) {
-    error = std::string("\"") + key + "\" must be a number";
-    return false;
-  }
-  out = it->get<double>();
-  if (out < lo || out > hi) {
-    error = std::string("\"") + key + "\" is out of range";
-    return false;
-  }
-  return true;
-}
+using namespace synth;
 
 std::optional<Samples> Notes(const nlohmann::json& d, int repeats, std::string& error) {
   double bpm = 0;
@@ -98,9 +53,11 @@ std::optional<Samples> SynthesiseTone(const nlohmann::json& d, std::string& erro
     error = "a sound description is a JSON object";
     return std::nullopt;
   }
+  if (d.contains("voices")) return Ensemble(d, error);
   if (!d.contains("kind")) return Notes(d, d.value("loop", false) ? 4 : 1, error);
   std::string kind = d["kind"].is_string() ? d["kind"].get<std::string>() : "";
   if (kind == "notes") return Notes(d, 1, error);
+  if (kind == "layers") return Layers(d, error);
   double hz = 0;
   double seconds = 0;
   double volume = 0;

@@ -2,9 +2,10 @@
 // Sound synthesised from small JSON descriptions, so content can ship sounds without recordings.
 //
 // Effects: {"kind": "tone"|"chime"|"click"|"noise"|"sweep"|"notes", "frequency": Hz,
-//           "seconds": length, "volume": 0..1}
+//           "seconds": length, "volume": 0..1}, or {"kind": "layers", ...} (synth_layers.h)
 // Music:   {"wave": "sine"|"triangle"|"square"|"saw", "bpm": n, "loop": bool, "volume": 0..1,
-//           "notes": [[MIDI note or 0 for a rest, beats], ...]}
+//           "notes": [[MIDI note or 0 for a rest, beats], ...]}, one voice, or
+//          {"bpm", "volume", "loop", "voices": [...]} for several instruments (synth_music.h)
 // Voice:   {"speaker": character code, "text": line} gives a murmur of syllables, one per vowel
 //           group, at a pitch of the speaker's own; its length follows the line.
 

@@ -47,6 +47,76 @@ TEST(Synth, BadDescriptionsAreRefused) {
   }
 }
 
+float Peak(const Samples& s) {
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+TEST(Synth, EnsembleLoopsSeamlesslyAtItsLength) {
+  // Two bars at 120 bpm: a held piano chord that rings past the end, bass and a kick on each beat.
+  json music = {{"bpm", 120}, {"volume", 0.5}, {"loop", true}, {"repeats", 1},
+                {"voices", {{{"instrument", "piano"}, {"notes", {{{60, 64, 67}, 8}}}},
+                            {{"instrument", "bass"}, {"notes", {{36, 4}, {43, 4}}}},
+                            {{"instrument", "kick"}, {"notes", json::array({{100, 1}, {0, 1}, {100, 2}, {100, 4}})}}}}};
+  std::string error;
+  auto looped = SynthesiseTone(music, error);
+  ASSERT_TRUE(looped) << error;
+  EXPECT_EQ(looped->size(), static_cast<std::size_t>(4 * kSampleRate)) << "the ring-out wraps to the start";
+  EXPECT_NEAR(Peak(*looped), 0.5F, 1e-4F);
+  music["loop"] = false;
+  auto once = SynthesiseTone(music, error);
+  ASSERT_TRUE(once) << error;
+  EXPECT_GT(once->size(), looped->size()) << "played once, the last notes ring out";
+  // Looped, that ring-out sounds under the first notes instead, so the seam carries on the sound.
+  const float gainRatio = Peak(*looped) / Peak(*once);
+  EXPECT_GT(std::abs((*looped)[10] - (*once)[10] * gainRatio), 1e-4F);
+  music["repeats"] = 3;
+  music["loop"] = true;
+  EXPECT_EQ(SynthesiseTone(music, error)->size(), 3 * looped->size());
+  EXPECT_EQ(*SynthesiseTone(music, error), *SynthesiseTone(music, error)) << "the same piece gives the same samples";
+}
+
+TEST(Synth, EnsembleAndLayersRefuseBadParts) {
+  for (const char* text :
+       {R"({"bpm":60,"volume":1,"voices":[{"instrument":"kazoo","notes":[[60,1]]}]})",
+        R"({"bpm":60,"volume":1,"voices":[{"instrument":"piano","notes":[[60,1]]},{"instrument":"bass","notes":[[40,2]]}]})",
+        R"({"bpm":60,"volume":1,"voices":[{"instrument":"piano","notes":[[[60,300],1]]}]})",
+        R"({"bpm":60,"volume":1,"voices":[]})",
+        R"({"kind":"layers","seconds":1,"volume":1,"layers":[{"type":"buzz","seconds":1}]})",
+        R"({"kind":"layers","seconds":1,"volume":1,"layers":[{"type":"tone"}]})",
+        R"({"kind":"layers","seconds":1,"volume":1,"layers":[{"type":"tone","seconds":1,"times":[-1]}]})"}) {
+    std::string error;
+    EXPECT_FALSE(SynthesiseTone(json::parse(text), error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+TEST(Synth, LayeredEffectsSoundAtTheirTimes) {
+  // Three knocks, a quarter second apart, in a second of silence otherwise.
+  json knock = {{"kind", "layers"}, {"seconds", 1}, {"volume", 0.7},
+                {"layers", {{{"type", "thump"}, {"seconds", 0.05}, {"frequency", 200}, {"times", {0, 0.25, 0.5}}}}}};
+  std::string error;
+  auto s = SynthesiseTone(knock, error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->size(), static_cast<std::size_t>(kSampleRate));
+  EXPECT_NEAR(Peak(*s), 0.7F, 1e-4F);
+  auto window = [&](double from, double to) {
+    return Peak(Samples(s->begin() + static_cast<std::ptrdiff_t>(from * kSampleRate),
+                        s->begin() + static_cast<std::ptrdiff_t>(to * kSampleRate)));
+  };
+  EXPECT_GT(window(0.25, 0.3), 0.1F);
+  EXPECT_GT(window(0.5, 0.55), 0.1F);
+  EXPECT_EQ(window(0.1, 0.2), 0.0F);
+  EXPECT_EQ(window(0.6, 1.0), 0.0F);
+  for (const char* type : {"tone", "noise", "pluck", "bell"}) {
+    auto one = SynthesiseTone({{"kind", "layers"}, {"seconds", 0.5}, {"volume", 0.5},
+                               {"layers", {{{"type", type}, {"seconds", 0.4}, {"frequency", 660}}}}}, error);
+    ASSERT_TRUE(one) << type << ": " << error;
+    EXPECT_NEAR(Peak(*one), 0.5F, 1e-4F) << type;
+  }
+}
+
 TEST(Synth, VoiceLengthFollowsTheLineAndEncodes) {
   std::string error;
   auto shortLine = SynthesiseVoice({{"speaker", 3}, {"text", "Yes."}}, error);
