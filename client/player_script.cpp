@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/app/app.h"
+#include "platform/audio/audio_source.h"
 #include "platform/app/device.h"
 #include "platform/app/input.h"
 #include "platform/render/frame_renderer.h"
@@ -36,6 +37,7 @@ const std::map<std::string, std::pair<int, int>, std::less<>> kVerbs = {
     {"expect-active", {1, 1}},
     {"expect-missing", {1, 1}},
     {"expect-sprite", {2, 2}},
+    {"expect-volume", {2, 2}},
     {"wait-for", {1, 2}},
     {"screenshot", {1, 1}},
 };
@@ -119,6 +121,7 @@ class Runner {
     if (s.verb == "tap-at") return TapAt(a[0], a[1]);
     if (s.verb == "frame-time") return FrameTime(a[0]);
     if (s.verb == "expect-sprite") return ExpectSprite(a[0], a[1]);
+    if (s.verb == "expect-volume") return ExpectVolume(a[0], a[1]);
     if (s.verb == "drag") return Drag(a);
     if (s.verb == "expect-text" || s.verb == "expect-contains")
       return ExpectText(a[0], a[1], s.verb == "expect-text");
@@ -253,6 +256,17 @@ class Runner {
     if (!o->activeInHierarchy()) return "\"" + PathOf(*o) + "\" is hidden";
     if (sprite->spriteName() == want) return {};
     return "\"" + PathOf(*o) + "\" shows \"" + sprite->spriteName() + "\"";
+  }
+
+  std::string ExpectVolume(const std::string& path, const std::string& want) {
+    engine::SceneObject* o = PlayerScript::FindPath(path);
+    if (o == nullptr) return "no node \"" + path + "\"";
+    auto* source = o->GetComponent<engine::AudioSource>();
+    if (source == nullptr) return "\"" + PathOf(*o) + "\" has no audio source";
+    double volume = 0;
+    if (!ParseNumber(want, volume)) return "\"" + want + "\" is not a volume";
+    if (std::abs(source->volume() - volume) < 0.001) return {};
+    return "\"" + PathOf(*o) + "\" plays at volume " + std::to_string(source->volume());
   }
 
   std::string Drag(const std::vector<std::string>& a) {
