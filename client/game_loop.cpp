@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "client/app/composition.h"
 #include "client/core/game_manager.h"
 #include "client/player_script.h"
 #include "client/screen_gallery.h"
@@ -91,6 +92,7 @@ int RunGame(const LaunchOptions& options) {
     if (window) window->Present(renderer);
   });
 
+  ComposeGame();
   if (engine::Templates::Instantiate(kLaunchScene) == nullptr) {
     std::cerr << "veridane: cannot load the launch scene " << kLaunchScene << "\n";
     return 1;

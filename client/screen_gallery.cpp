@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "client/app/composition.h"
 #include "platform/app/app.h"
 #include "platform/app/disposers.h"
 #include "platform/log/log.h"
@@ -53,6 +54,7 @@ GalleryReport ScreenGallery::Render(const std::filesystem::path& outDir) {
   engine::Templates::SetStrict(false);
   for (const std::string& path : TemplatePaths()) {
     engine::App app;
+    ComposeGame();
     engine::FrameRenderer renderer;
     std::string why;
     try {

@@ -112,74 +112,8 @@ void AchievementManager::ShowAchievementUI() {
   });
 }
 
-void AchievementManager::Report(std::initializer_list<kACHIEVEMENT> keys) {
+void AchievementManager::ReportAll(const std::vector<kACHIEVEMENT>& keys) {
   for (const kACHIEVEMENT key : keys) ReportProgress(key);
-}
-
-void AchievementManager::OnChoiceTaken(int imageChoicesTaken, int imageChoicesInTable) {
-  ReportProgress(kACHIEVEMENT::MomentOfChoice_1);
-  // A table without image choices (not loaded yet) must not hand out the "every image choice" one.
-  if (imageChoicesInTable > 0 && imageChoicesTaken >= imageChoicesInTable) {
-    ReportProgress(kACHIEVEMENT::MomentOfChoice_2);
-  }
-}
-
-void AchievementManager::OnCloverCount(int clovers) {
-  using K = kACHIEVEMENT;
-  if (clovers >= 5000)
-    return Report({K::LuckyFourLeafClover_1, K::LuckyFourLeafClover_2, K::LuckyFourLeafClover_3,
-                   K::LuckyFourLeafClover_4, K::LuckyFourLeafClover_5});
-  if (clovers >= 2000)
-    return Report({K::LuckyFourLeafClover_1, K::LuckyFourLeafClover_2, K::LuckyFourLeafClover_3,
-                   K::LuckyFourLeafClover_4});
-  if (clovers >= 1000)
-    return Report({K::LuckyFourLeafClover_1, K::LuckyFourLeafClover_2, K::LuckyFourLeafClover_3});
-  if (clovers >= 500) return Report({K::LuckyFourLeafClover_1, K::LuckyFourLeafClover_2});
-  if (clovers >= 200) return Report({K::LuckyFourLeafClover_1});
-}
-
-void AchievementManager::OnEndingReset(kENDING ending, int completeNormalEndingCount,
-                                       int collectedNormalEndings) {
-  using K = kACHIEVEMENT;
-  switch (ending) {
-    case kENDING::NormalEnding:
-      if (completeNormalEndingCount > 1) {
-        ReportProgress(K::RightChoice_1);
-        if (completeNormalEndingCount > 3) ReportProgress(K::RightChoice_2);
-      }
-      if (collectedNormalEndings > 4) ReportProgress(K::RightChoice_3);
-      break;
-    case kENDING::HappyEnding:
-      ReportProgress(K::CorrectResult);
-      break;
-    case kENDING::HiddenEnding:
-      ReportProgress(K::PerfectResult);
-      break;
-  }
-}
-
-void AchievementManager::OnSideStoryFinished(int completedSideStories) {
-  using K = kACHIEVEMENT;
-  static constexpr int kTHRESHOLDS[] = {0, 2, 5, 8};
-  static constexpr K kKEYS[] = {K::HiddenStory_1, K::HiddenStory_2, K::HiddenStory_3, K::HiddenStory_4};
-  for (std::size_t i = 0; i < std::size(kTHRESHOLDS) && completedSideStories > kTHRESHOLDS[i]; ++i) {
-    ReportProgress(kKEYS[i]);
-  }
-}
-
-void AchievementManager::OnCharacterBought(int boughtCharacters) {
-  using K = kACHIEVEMENT;
-  if (boughtCharacters > 0) {
-    ReportProgress(K::BuyCharacter_1);
-    if (boughtCharacters > 3) ReportProgress(K::BuyCharacter_4);
-  }
-  const auto all = static_cast<int>(engine::EnumInfo<kCHARACTER>().entries().size());
-  if (boughtCharacters == all) ReportProgress(K::BuyCharacter_All);
-}
-
-void AchievementManager::OnProfileOpened(int openedProfiles) {
-  const auto all = static_cast<int>(engine::EnumInfo<kCHARACTER>().entries().size());
-  if (openedProfiles >= all) ReportProgress(kACHIEVEMENT::WhoIsTheKiller);
 }
 
 }  // namespace Vantor

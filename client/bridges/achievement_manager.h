@@ -2,7 +2,8 @@
 // AchievementManager: maps the game's achievement names (kACHIEVEMENT) to the games services'
 // ids, reports an achievement as fully done when its trigger fires, and opens the services' own
 // achievement screen. Progress is never partial: every report is 100 percent. A refused sign-in
-// silences every report until the app restarts.
+// silences every report until the app restarts. Which event reaches which achievement is
+// AchievementRules'.
 
 #include <functional>
 #include <string>
@@ -25,8 +26,6 @@ struct BasedAchieveData {
 class AchievementManager : public SingletonGameObject<AchievementManager> {
  public:
   using Callback = std::function<void()>;
-  // The ending kinds of the ending triggers.
-  enum class kENDING { NormalEnding, HappyEnding, HiddenEnding };
 
   using VtObject::Initialization;
   // Only when both lists are given and equally long.
@@ -37,17 +36,8 @@ class AchievementManager : public SingletonGameObject<AchievementManager> {
   void ReportProgressWithData(const BasedAchieveData& data, Callback callback = {});
   void ShowAchievementUI();
 
-  // ---- triggers: each reports what its event reached; complete ones are skipped ----
-  // (The bad-ending and spent-key thresholds of merged replies are the request channel's, which
-  // reports through ReportProgress.)
-  // A choice taken; the image choices taken and the image choices of the SELECT table.
-  void OnChoiceTaken(int imageChoicesTaken, int imageChoicesInTable);
-  void OnCloverCount(int clovers);
-  void OnEndingReset(kENDING ending, int completeNormalEndingCount, int collectedNormalEndings);
-  void OnSideStoryFinished(int completedSideStories);
-  void OnCharacterBought(int boughtCharacters);
-  // A profile opened in the case file; `openedProfiles` is how many have been opened on this device.
-  void OnProfileOpened(int openedProfiles);
+  // Reports each of the achievements an event reached (AchievementRules).
+  void ReportAll(const std::vector<kACHIEVEMENT>& keys);
 
   [[nodiscard]] const std::vector<BasedAchieveData>& List() const { return m_List; }
   [[nodiscard]] bool IsCancelAuthenticate() const { return m_IsCancelAuthenticate; }
@@ -57,7 +47,6 @@ class AchievementManager : public SingletonGameObject<AchievementManager> {
 
  private:
   engine::AchievementsSimulator& Services() const;
-  void Report(std::initializer_list<kACHIEVEMENT> keys);
 
   std::vector<BasedAchieveData> m_List;
   bool m_IsCancelAuthenticate = false;

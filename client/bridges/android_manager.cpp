@@ -1,12 +1,8 @@
 #include "client/bridges/android_manager.h"
 
 #include "client/bridges/bridge_services.h"
-#include "client/core/startup_steps.h"
 #include "platform/app/app.h"
 #include "platform/log/log.h"
-
-VT_STARTUP_STEP(Vantor::kSTARTUP::AndroidInit, "AndroidManager",
-                [] { Vantor::AndroidManager::Instance().Initialization(); })
 
 namespace Vantor {
 

@@ -1,16 +1,10 @@
 #include "client/bridges/app_lovin_manager.h"
 
 #include "client/bridges/analytics_manager.h"
-#include "client/bridges/bridge_progress.h"
 #include "client/bridges/bridge_services.h"
 #include "client/bridges/ui_desktop_ad.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
-
-namespace {
-[[maybe_unused]] const bool kBusySource =
-    Vantor::AddBusyEventSource("AppLovinManager", &Fablemint::AppLovinManager::OnConnect);
-}  // namespace
 
 namespace Fablemint {
 

@@ -1,10 +1,12 @@
 #pragma once
 // Where the bridges' answers from other layers can be replaced (tests, or a layer that knows
-// better). Unset, each falls back to the layer named beside it.
+// better). All are optional: unset, each falls back to the layer named beside it.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "client/core/hook_list.h"
 
 namespace Vantor {
 
@@ -22,6 +24,8 @@ struct BridgeHooks {
   // Back to no hooks (tests).
   static void Reset();
 };
+
+void ForEachHook(const BridgeHooks& hooks, const HookVisitor& visit);
 
 // Through the hook, or the desktop's opener; only http and https addresses are opened.
 bool OpenExternalUrl(const std::string& url);

@@ -6,14 +6,7 @@
 #include "client/bridges/bridge_hooks.h"
 #include "client/bridges/ui_base_interstitial_ad.h"
 #include "client/core/game_manager.h"
-#include "client/core/startup_steps.h"
 #include "client/data/table_loader.h"
-
-VT_STARTUP_STEP(Vantor::kSTARTUP::CrossPromotion, "CrossPromotionManager", [] {
-  auto& manager = Vantor::Ad::CrossPromotionManager::Instance();
-  manager.DisposeScheme();
-  manager.Initialization("Scripts", "Scripts/ADS", ".json");
-})
 
 namespace Vantor::Ad {
 

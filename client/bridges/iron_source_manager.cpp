@@ -2,15 +2,9 @@
 
 #include <charconv>
 
-#include "client/bridges/bridge_progress.h"
 #include "client/bridges/bridge_services.h"
 #include "client/bridges/ui_desktop_offerwall.h"
 #include "platform/log/log.h"
-
-namespace {
-[[maybe_unused]] const bool kBusySource =
-    Vantor::AddBusyEventSource("IronSourceManager", &Fablemint::IronSourceManager::OnConnect);
-}  // namespace
 
 namespace Fablemint {
 

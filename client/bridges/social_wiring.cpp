@@ -2,19 +2,12 @@
 
 #include <memory>
 
-#include "client/bridges/achievement_manager.h"
-#include "client/bridges/analytics_manager.h"
-#include "client/bridges/android_manager.h"
-#include "client/bridges/app_lovin_manager.h"
-#include "client/bridges/bridge_hooks.h"
 #include "client/bridges/bridge_services.h"
-#include "client/bridges/push_manager.h"
 #include "client/bridges/vt_facebook.h"
 #include "client/bridges/vt_twitter.h"
 #include "client/core/util_manager.h"
 #include "client/net/firebase_manager.h"
 #include "client/net/test_account_dialog.h"
-#include "client/net/title_hooks.h"
 #include "platform/services/jwt.h"
 #include "platform/services/oauth1_signer.h"
 
@@ -95,25 +88,4 @@ void WireSocialSignIn() {
   FirebaseManager::Instance().SetTokenSource(std::make_shared<SocialTokenSource>());
 }
 
-namespace {
-
-// The title screen's calls after a sign-in, and its quit and link-out.
-[[maybe_unused]] const bool kTitleHooks = [] {
-  TitleHooks& hooks = GetTitleHooks();
-  hooks.quitApp = [] { AndroidManager::Instance().Quit(); };
-  hooks.openURL = [](const std::string& url) { OpenExternalUrl(url); };
-  hooks.initPushManager = [] { PushManager::Instance().Initialization(); };
-  hooks.doNotSell = [] {
-    Fablemint::AppLovinManager::Instance().SetHasUserConsent(false);
-    Fablemint::AppLovinManager::Instance().SetDoNotSell(true);
-  };
-  hooks.initAds = [] { Fablemint::AppLovinManager::Instance().Initialization(); };
-  hooks.initAnalytics = [](const std::string& uuid) { AnalyticsManager::Instance().Initialization(uuid); };
-  hooks.initAchievements = [](const std::vector<std::string>& names, const std::vector<std::string>& ids) {
-    AchievementManager::Instance().Initialization(names, ids);
-  };
-  return true;
-}();
-
-}  // namespace
 }  // namespace Vantor

@@ -2,16 +2,8 @@
 
 #include "client/bridges/bridge_services.h"
 #include "client/bridges/ui_desktop_offerwall.h"
-#include "client/core/progress_sources.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
-
-VT_PROGRESS_SOURCE(
-    "TapjoyManager",
-    [](std::function<void(bool)> f) { Fablemint::TapjoyManager::Instance().SetLoadAds(std::move(f)); },
-    [] {
-      if (auto* m = Fablemint::TapjoyManager::Existing()) m->SetLoadAds(nullptr);
-    })
 
 namespace Fablemint {
 

@@ -4,22 +4,14 @@
 #include "client/bridges/bridge_hooks.h"
 #include "client/bridges/bridge_services.h"
 #include "client/bridges/social_post.h"
-#include "client/core/startup_steps.h"
 #include "platform/log/log.h"
 
-namespace {
-
-void InitFacebookFromSettings() {
-  const auto& social = Vantor::BridgeServices::Instance().Social();
-  Fablemint::VtFacebook::Instance().Initialization(social.FacebookPageId, social.FacebookAppId,
-                                                   social.FacebookPageURL);
-}
-
-}  // namespace
-
-VT_STARTUP_STEP(Vantor::kSTARTUP::FacebookInit, "VtFacebook", InitFacebookFromSettings)
-
 namespace Fablemint {
+
+void VtFacebook::InitializationFromSettings() {
+  const auto& social = Vantor::BridgeServices::Instance().Social();
+  Initialization(social.FacebookPageId, social.FacebookAppId, social.FacebookPageURL);
+}
 
 engine::FacebookSimulator& VtFacebook::Sdk() const { return Vantor::BridgeServices::Instance().Facebook(); }
 

@@ -29,6 +29,8 @@ class VtFacebook : public Vantor::SingletonGameObject<VtFacebook>, public Vantor
   using VtObject::Initialization;
   [[nodiscard]] bool IsInitialized() const;
   void Initialization(const std::string& facebookId, const std::string& appId, const std::string& url);
+  // The page and app ids and the page address from the social settings.
+  void InitializationFromSettings();
 
   // The current access token afterwards, or the empty text (also for a cancelled log-in).
   void Authenticate(TokenCallback tokenCallback);

@@ -1,15 +1,8 @@
 #include "client/content/download_manager.h"
 
 #include "client/content/packet_run.h"
-#include "client/core/progress_sources.h"
 
 namespace Vantor {
-
-VT_PROGRESS_SOURCE(
-    "DownloadManager", [](std::function<void(bool)> f) { DownloadManager::Instance().SetOnConnected(std::move(f)); },
-    [] {
-      if (DownloadManager::HasInstance()) DownloadManager::Instance().SetOnConnected(nullptr);
-    })
 
 void DownloadManager::AddPacket(std::shared_ptr<DownloadBasedPacket> packet) {
   if (packet) m_Queue.push_back(std::move(packet));

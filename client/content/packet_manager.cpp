@@ -1,25 +1,8 @@
 #include "client/content/packet_manager.h"
 
 #include "client/content/packet_run.h"
-#include "client/core/progress_sources.h"
 
 namespace Fablemint {
-
-namespace {
-int g_progressListener = 0;
-}  // namespace
-
-// The wait indicator follows this line while it is busy.
-VT_PROGRESS_SOURCE(
-    "PacketManager",
-    [](std::function<void(bool)> f) {
-      if (g_progressListener != 0) PacketManager::RemoveOnConnect(g_progressListener);
-      g_progressListener = PacketManager::AddOnConnect(std::move(f));
-    },
-    [] {
-      PacketManager::RemoveOnConnect(g_progressListener);
-      g_progressListener = 0;
-    })
 
 Vantor::Multicast<bool>& PacketManager::OnConnect() {
   static Vantor::Multicast<bool> listeners;

@@ -24,11 +24,6 @@ using Vantor::Bundle::BundleManager;
 
 namespace {
 
-// The title opens validation through this hook, as it sits in a layer below this one.
-[[maybe_unused]] const bool kHook = (Vantor::GetTitleHooks().pushValidClient =
-                                         [] { GameManager::Instance().Push<UIValidClient>(Constants::kPREFAB_UI_VALID_CLIENT); },
-                                     true);
-
 Vantor::UIBasePopup* Popup() { return GameManager::Instance().GetObject<Vantor::UIBasePopup>(); }
 
 // Runs `action` on the next frame, outside the bundle manager's own call, so it may dispose it.

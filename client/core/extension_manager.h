@@ -1,5 +1,5 @@
 #pragma once
-// ExtensionManager: conversions many Parts share: UTC and local times as milliseconds, enumeration
+// ExtensionManager: conversions used across the game: UTC and local times as milliseconds, enumeration
 // values by name and by number, number formatting and slash-separated paths.
 
 #include <cstdint>

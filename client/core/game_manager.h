@@ -91,6 +91,7 @@ class GameManager : public SingletonGameObject<GameManager> {
   void Notify(std::string_view className, const NotifyCode& code);
   void Show(std::string_view className);
   void Hide(std::string_view className);
+  void Pop(std::string_view className) { PopEntry(std::string(className)); }
   template <class T>
   [[nodiscard]] bool HasKey() const { return Find(ClassName<T>()) != nullptr; }
   template <class T>

@@ -1,6 +1,7 @@
 #include "client/core/progress_sources.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Vantor {
 namespace {
@@ -25,6 +26,22 @@ void ProgressSources::Add(std::string name, Attach attach, Detach detach) {
   Remove(name);
   Sources().push_back({std::move(name), std::move(attach), std::move(detach)});
 }
+
+void ProgressSources::AddEvent(std::string name, Multicast<bool>& (*event)()) {
+  auto id = std::make_shared<int>(0);
+  Add(
+      std::move(name),
+      [id, event](Callback f) {
+        if (*id != 0) event().Remove(*id);
+        *id = event().Add(std::move(f));
+      },
+      [id, event] {
+        if (*id != 0) event().Remove(*id);
+        *id = 0;
+      });
+}
+
+void ProgressSources::Clear() { Sources().clear(); }
 
 void ProgressSources::Remove(const std::string& name) {
   std::erase_if(Sources(), [&](const Source& s) { return s.name == name; });

@@ -1,15 +1,13 @@
 #pragma once
 // The managers whose connections the wait indicator follows (downloads, the backend, the store,
-// ads, packets). Each registers, when the program starts, how to attach a connect/disconnect
-// callback to itself and how to detach it again, so the indicator needs no knowledge of them.
-//
-//   VT_PROGRESS_SOURCE("DownloadManager",
-//       [](std::function<void(bool)> f) { DownloadManager::Instance().SetConnectCallback(std::move(f)); },
-//       [] { if (DownloadManager::HasInstance()) DownloadManager::Instance().SetConnectCallback(nullptr); })
+// ads, packets). The game's composition adds, for each, how to attach a connect/disconnect callback
+// to it and how to detach it again, so the indicator needs no knowledge of them.
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "client/core/multicast.h"
 
 namespace Vantor {
 
@@ -20,6 +18,8 @@ class ProgressSources {
   using Detach = std::function<void()>;
 
   static void Add(std::string name, Attach attach, Detach detach);
+  // A source that is a static busy event: the indicator's one callback is its listener.
+  static void AddEvent(std::string name, Multicast<bool>& (*event)());
   static void Remove(const std::string& name);
   // Attaches `callback` to every source, or to the one named.
   static void AttachAll(const Callback& callback);
@@ -27,14 +27,7 @@ class ProgressSources {
   static void DetachAll();
   static bool DetachOne(const std::string& name);
   [[nodiscard]] static std::vector<std::string> Names();
+  static void Clear();
 };
 
 }  // namespace Vantor
-
-#define VT_PROGRESS_CONCAT2(a, b) a##b
-#define VT_PROGRESS_CONCAT(a, b) VT_PROGRESS_CONCAT2(a, b)
-#define VT_PROGRESS_SOURCE(Name, Attach, Detach)                             \
-  namespace {                                                               \
-  [[maybe_unused]] const bool VT_PROGRESS_CONCAT(vt_progress_, __COUNTER__) = \
-      (::Vantor::ProgressSources::Add(Name, Attach, Detach), true);         \
-  }

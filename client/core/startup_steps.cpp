@@ -63,6 +63,11 @@ void StartupSteps::CheckDependencies(std::function<void(bool)> done) {
   done(false);
 }
 
+void StartupSteps::Clear() {
+  S().steps.clear();
+  S().check = nullptr;
+}
+
 void StartupSteps::RemoveOwner(const std::string& owner) {
   std::erase_if(S().steps, [&](const Entry& e) { return e.owner == owner; });
 }

@@ -1,10 +1,8 @@
 #pragma once
 // Steps of the start-up sequence that belong to layers above the core (local settings, services,
-// the title screen, the static tables). Each layer adds its part when the program starts; the
-// start-up object runs the steps in its fixed order. A step that no layer provides is logged and
-// skipped, never reported as done.
-//
-//   VT_STARTUP_STEP(kSTARTUP::StaticTables, "DataManager", [] { DataManager::Instance().Initialization(); })
+// the title screen, the static tables). The game's composition adds them, in the order each phase
+// runs them; the start-up object runs the phases in its fixed order. A phase with no step is logged
+// and skipped, never reported as done.
 
 #include <functional>
 #include <string>
@@ -43,14 +41,8 @@ class StartupSteps {
 
   // Removes the steps an owner added (for tests that stand in for a layer).
   static void RemoveOwner(const std::string& owner);
+  // Removes every step and the dependency check.
+  static void Clear();
 };
 
 }  // namespace Vantor
-
-#define VT_STARTUP_CONCAT2(a, b) a##b
-#define VT_STARTUP_CONCAT(a, b) VT_STARTUP_CONCAT2(a, b)
-#define VT_STARTUP_STEP(Phase, Owner, ...)                                                    \
-  namespace {                                                                                 \
-  [[maybe_unused]] const bool VT_STARTUP_CONCAT(vt_startup_step_, __COUNTER__) =              \
-      (::Vantor::StartupSteps::Add(Phase, Owner, __VA_ARGS__), true);                         \
-  }

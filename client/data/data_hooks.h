@@ -1,14 +1,15 @@
 #pragma once
 // What the data manager asks of the layers above it. The records live below the screens, the
-// store and the ad facade, so those layers plug themselves in here when they start. An unset
-// notification (ads, receipts, mail) has no listener yet and is skipped; opening the shop without
-// a handler is logged. The entries marked "override" have a default in the core layer (the
-// generic popup, the toast pool, the text table, the language setting) and are set only to
-// replace it, as tests do.
+// store and the ad facade; the game's composition binds each entry to them. An unset notification
+// (ads, receipts, mail) is skipped; opening the shop without a handler is logged. The entries
+// marked "optional" have a default in the core layer (the generic popup, the toast pool, the text
+// table, the language setting) and are set only to replace it, as tests do.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "client/core/hook_list.h"
 
 namespace Vantor {
 
@@ -25,16 +26,19 @@ struct DataHooks {
   std::function<void()> mailChanged;
   // The player chose the shop from a shortage popup: push the shop on its package tab.
   std::function<void()> openShopPackageTab;
-  // Override: the generic popup with a message text code (0 for none), confirm and cancel.
+  // Optional: the generic popup with a message text code (0 for none), confirm and cancel.
   std::function<void(int textCode, std::function<void()> onConfirm)> showShortagePopup;
-  // Override: a toast with ready text.
+  // Optional: a toast with ready text.
   std::function<void(const std::string& text)> showToast;
-  // Override: bundle text by number, for composed messages.
+  // Optional: bundle text by number, for composed messages.
   std::function<std::string(int textCode)> bundleText;
-  // Override: the display language's name ("English"), which picks mail and notice texts.
+  // Optional: the display language's name ("English"), which picks mail and notice texts.
   std::function<std::string()> currentLanguage;
-  // The client's server clock in epoch milliseconds.
+  // The client's running server clock in epoch milliseconds. Unset: the server's time at its last
+  // answer.
   std::function<std::int64_t()> serverTime;
 };
+
+void ForEachHook(const DataHooks& hooks, const HookVisitor& visit);
 
 }  // namespace Vantor

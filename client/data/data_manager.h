@@ -176,7 +176,7 @@ class DataManager : public SingletonObject<DataManager> {
 
   // ---- night ----
 
-  // True before 07:00 and from 19:00 on, reading the server clock as universal time.
+  // True before 07:00 and from 19:00 on, on the device's local clock, at the running server time.
   bool IsNightSehui() const;
   static bool IsNightAt(std::int64_t epochMillis);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "client/core/date_time.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/data/story_kinds.h"
@@ -248,10 +249,8 @@ bool DataManager::HasInstagramShared(const BASE_DIRECTION_SEQ_DATA& row) const {
 // ---- night ----
 
 bool DataManager::IsNightAt(std::int64_t epochMillis) {
-  constexpr std::int64_t kDay = 24LL * 60 * 60 * 1000;
-  constexpr std::int64_t kHour = 60LL * 60 * 1000;
-  const std::int64_t ofDay = ((epochMillis % kDay) + kDay) % kDay;
-  const std::int64_t hour = ofDay / kHour;
+  // Night where the player is: the hour on the device's clock, not at UTC.
+  const int hour = DateTime::Local(epochMillis).hour;
   return hour < 7 || hour >= 19;
 }
 

@@ -1,14 +1,14 @@
 // The data layer's parts of the start-up sequence: the local settings before the logo, the static
 // tables once the client is validated.
 
+#include "client/data/data_startup.h"
+
 #include "client/core/sound_manager.h"
-#include "client/core/startup_steps.h"
 #include "client/core/util_manager.h"
 #include "client/data/data_manager.h"
 #include "platform/log/log.h"
 
 namespace Vantor {
-namespace {
 
 void LoadConfig() {
   const CONFIG_DATA config = DataManager::Instance().ConfigData();
@@ -23,8 +23,4 @@ void LoadStaticTables() {
   if (!DataManager::Instance().Initialization()) engine::LogError("start-up: the static tables did not all load");
 }
 
-}  // namespace
 }  // namespace Vantor
-
-VT_STARTUP_STEP(Vantor::kSTARTUP::LoadConfig, "DataManager", Vantor::LoadConfig)
-VT_STARTUP_STEP(Vantor::kSTARTUP::StaticTables, "DataManager", Vantor::LoadStaticTables)

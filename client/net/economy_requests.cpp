@@ -8,6 +8,7 @@
 #include "client/core/ui_base_popup.h"
 #include "client/core/ui_toast.h"
 #include "client/core/util_manager.h"
+#include "client/data/achievement_rules.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/net/network_manager.h"
@@ -267,17 +268,7 @@ void NetworkManager::ReqBuyCharacter(int charCode, int price, Callback callback)
   engine::Ref<NetworkManager> self(this);
   ReqUpdateUserData(BuildBuyCharacterPacket(charCode, price, GetCurrentUTCTime()),
                     [self, callback = std::move(callback)] {
-                      if (self && self->m_Hooks.reportAchievement) {
-                        const auto& report = self->m_Hooks.reportAchievement;
-                        const int n = DataManager::Instance().GetHasCharacter();
-                        if (n > 0) {
-                          report(kACHIEVEMENT::BuyCharacter_1);
-                          if (n > 3) report(kACHIEVEMENT::BuyCharacter_4);
-                        }
-                        if (n == static_cast<int>(engine::EnumInfo<kCHARACTER>().entries().size())) {
-                          report(kACHIEVEMENT::BuyCharacter_All);
-                        }
-                      }
+                      if (self) self->Report(AchievementRules::CharacterBought(DataManager::Instance().GetHasCharacter()));
                       if (callback) callback();
                     });
 }

@@ -242,10 +242,10 @@ void FirebaseManager::ProviderSignIn(kLOGIN_TYPE provider, AuthCallback callback
     auto sign_in = [self, provider, done](std::optional<ProviderToken> token) {
       engine::IdentityClient* auth = self ? self->GetAuthInstance() : nullptr;
       if (!token || auth == nullptr) {
-        RaiseConnect(false);
         if (done) done(kAUTH_STATE::Failure);
         return;
       }
+      RaiseConnect(true);
       auth->SignInWithProvider(ProviderId(provider), token->field, token->token,
                                [done, provider](engine::IdentityOutcome outcome) {
                                  RaiseConnect(false);
@@ -255,11 +255,10 @@ void FirebaseManager::ProviderSignIn(kLOGIN_TYPE provider, AuthCallback callback
                                },
                                token->extra);
     };
-    RaiseConnect(true);
+    // The provider's own dialog is the player's to answer: busy only once the backend is asked.
     if (provider == kLOGIN_TYPE::Google) {
       self->GoogleToken([done, sign_in](bool authenticated, std::optional<ProviderToken> credential) {
         if (!authenticated) {
-          RaiseConnect(false);
           if (done) done(kAUTH_STATE::Cancel);
           return;
         }
@@ -269,7 +268,6 @@ void FirebaseManager::ProviderSignIn(kLOGIN_TYPE provider, AuthCallback callback
     }
     self->TokenSource().Authenticate(provider, [done, sign_in](std::optional<ProviderToken> token) {
       if (!token) {
-        RaiseConnect(false);
         if (done) done(kAUTH_STATE::Cancel);
         return;
       }
@@ -280,13 +278,10 @@ void FirebaseManager::ProviderSignIn(kLOGIN_TYPE provider, AuthCallback callback
 
 void FirebaseManager::LinkWithGoogle(LinkCallback callback) {
   engine::Ref<FirebaseManager> self(this);
-  RaiseConnect(true);
   GoogleToken([self, callback = std::move(callback)](bool authenticated, std::optional<ProviderToken> credential) {
     if (!authenticated) {
-      RaiseConnect(false);
       if (callback) callback(kLINK_STATE::Cancel);
     } else if (!credential || !self) {
-      RaiseConnect(false);
       if (callback) callback(kLINK_STATE::Failure);
     } else {
       self->LinkAccount(kLOGIN_TYPE::Google, *credential, callback);
@@ -299,10 +294,8 @@ void FirebaseManager::LinkWithTwitter(LinkCallback callback) { ProviderLink(kLOG
 
 void FirebaseManager::ProviderLink(kLOGIN_TYPE provider, LinkCallback callback) {
   engine::Ref<FirebaseManager> self(this);
-  RaiseConnect(true);
   TokenSource().Authenticate(provider, [self, provider, callback = std::move(callback)](std::optional<ProviderToken> token) {
     if (!token || !self) {
-      RaiseConnect(false);
       if (callback) callback(kLINK_STATE::Cancel);
       return;
     }
@@ -314,10 +307,10 @@ void FirebaseManager::LinkAccount(kLOGIN_TYPE provider, const ProviderToken& cre
   engine::IdentityClient* auth = GetAuthInstance();
   if (auth == nullptr || !auth->signedIn()) {
     engine::LogWarning("link: nobody is signed in");
-    RaiseConnect(false);
     if (callback) callback(kLINK_STATE::Failure);
     return;
   }
+  RaiseConnect(true);
   auth->LinkProvider(ProviderId(provider), credential.field, credential.token,
                      [callback = std::move(callback), provider](engine::IdentityOutcome outcome) {
                        RaiseConnect(false);

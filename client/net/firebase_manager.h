@@ -76,6 +76,8 @@ class FirebaseManager : public SingletonGameObject<FirebaseManager> {
 
   static int AddOnConnect(OnConnectHandler handler) { return OnConnect().Add(std::move(handler)); }
   static void RemoveOnConnect(int id) { OnConnect().Remove(id); }
+  // Busy while a sign-in, link or token refresh is under way (the wait indicator follows it).
+  static Multicast<bool>& OnConnect();
 
   // The source of provider tokens; the desktop's test-account dialog unless another is set.
   void SetTokenSource(std::shared_ptr<ProviderTokenSource> source) { m_TokenSource = std::move(source); }
@@ -89,7 +91,6 @@ class FirebaseManager : public SingletonGameObject<FirebaseManager> {
 
  private:
   struct CheckRun;
-  static Multicast<bool>& OnConnect();
   static void RaiseConnect(bool busy) { OnConnect().Invoke(busy); }
   // Reload first; a held account reports Success at once, else `provider_sign_in` runs.
   void WithReload(AuthCallback callback, std::function<void(AuthCallback)> provider_sign_in);

@@ -5,6 +5,7 @@
 #include "client/core/game_manager.h"
 #include "client/core/preference_manager.h"
 #include "client/core/ui_network_progress.h"
+#include "client/data/achievement_rules.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/data/story_kinds.h"
@@ -140,35 +141,16 @@ void NetworkManager::AfterMergeAchievements(bool hadCompleteBadEndingCount, bool
   if (!report) return;
   const DataManager& dm = DataManager::Instance();
   if (hadCompleteBadEndingCount) {
-    const int bad = dm.UserData().COMPLETE_BAD_ENDING_COUNT;
-    if (bad > 2) {
-      report(kACHIEVEMENT::WrongChoice_1);
-      if (bad > 5) {
-        report(kACHIEVEMENT::WrongChoice_2);
-        if (bad > 8) report(kACHIEVEMENT::WrongChoice_3);
-      }
-    }
-    constexpr int kBadEnding = StoryKind::kBadEnding;
-    const int completed = m_Hooks.completeEndingCount ? m_Hooks.completeEndingCount(kBadEnding) : 0;
-    if (completed > 4) report(kACHIEVEMENT::WrongChoice_4);
-    // A story without bad endings (or not yet loaded) has nothing to collect.
+    const int collected = m_Hooks.completeEndingCount ? m_Hooks.completeEndingCount(StoryKind::kBadEnding) : 0;
     const int inStory = m_Hooks.storyBadEndingCount ? m_Hooks.storyBadEndingCount() : 0;
-    if (inStory > 0 && completed >= inStory) {
-      report(kACHIEVEMENT::WrongChoice_5);
-    }
+    Report(AchievementRules::BadEndings(dm.UserData().COMPLETE_BAD_ENDING_COUNT, collected, inStory));
   }
-  if (hadConsumeItem) {
-    const int keys = dm.GetConsumeItemCount(Constants::kITEM_KEY);
-    constexpr std::pair<int, kACHIEVEMENT> kSteps[] = {{30, kACHIEVEMENT::TheKeyToOpeningTheTruth_1},
-                                                       {70, kACHIEVEMENT::TheKeyToOpeningTheTruth_2},
-                                                       {150, kACHIEVEMENT::TheKeyToOpeningTheTruth_3},
-                                                       {300, kACHIEVEMENT::TheKeyToOpeningTheTruth_4},
-                                                       {700, kACHIEVEMENT::TheKeyToOpeningTheTruth_5}};
-    for (const auto& [least, achievement] : kSteps) {
-      if (keys < least) break;
-      report(achievement);
-    }
-  }
+  if (hadConsumeItem) Report(AchievementRules::KeysSpent(dm.GetConsumeItemCount(Constants::kITEM_KEY)));
+}
+
+void NetworkManager::Report(const std::vector<kACHIEVEMENT>& achievements) const {
+  if (!m_Hooks.reportAchievement) return;
+  for (const kACHIEVEMENT key : achievements) m_Hooks.reportAchievement(key);
 }
 
 void NetworkManager::NotifyScreen(std::string_view screen, kSCREEN_CODE code) {

@@ -1,12 +1,14 @@
 #pragma once
 // What the request channel asks of layers above it (identity providers, the story director, the
-// ad, store, analytics and achievement facades, the title and shop screens). Each layer sets its
-// entry when it starts; an unset entry is skipped, or logged where the player would miss it.
+// ad, store, analytics and achievement facades, the title and shop screens). The game's composition
+// binds every entry; an optional one has a default here, and an unset one is skipped, or logged
+// where the player would miss it.
 
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "client/core/hook_list.h"
 #include "client/data/game_enums.h"
 #include "client/net/auth_state.h"
 
@@ -14,7 +16,7 @@ namespace Vantor {
 
 struct NetworkHooks {
   // ---- sign-in and sign-out ----
-  // Signs in with the login type's provider (Guest included) and reports how it went. Unset: a
+  // Signs in with the login type's provider (Guest included) and reports how it went. Optional: a
   // guest signs in on the backend connection, any other type fails.
   std::function<void(kLOGIN_TYPE, std::function<void(kAUTH_STATE)>)> providerSignIn;
   // Signs out of the provider's own SDK (Google games services, Twitter, Facebook).
@@ -47,5 +49,7 @@ struct NetworkHooks {
   // True when the story director is playing a side story.
   std::function<bool()> playingSideStory;
 };
+
+void ForEachHook(const NetworkHooks& hooks, const HookVisitor& visit);
 
 }  // namespace Vantor

@@ -184,6 +184,8 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
 
  private:
   void AfterMergeAchievements(bool hadCompleteBadEndingCount, bool hadConsumeItem);
+  // Reports each achievement through the hook.
+  void Report(const std::vector<kACHIEVEMENT>& achievements) const;
   void NotifyScreen(std::string_view screen, kSCREEN_CODE code);
   [[nodiscard]] bool InsideMailWindow(const MAIL_DATA& mail, std::int64_t now) const;
   [[nodiscard]] double MailRemainTimeAt(const MAIL_DATA& mail, std::int64_t now) const;

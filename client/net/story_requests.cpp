@@ -6,6 +6,7 @@
 
 #include "client/core/game_manager.h"
 #include "client/core/ui_base_popup.h"
+#include "client/data/achievement_rules.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/data/story_kinds.h"
@@ -203,21 +204,11 @@ void NetworkManager::ReqResetMainStory(const BASE_DIRECTION_SEQ_DATA& ending,
   engine::Ref<NetworkManager> self(this);
   ReqUpdateUserData(BuildResetMainStoryPacket(ending, GetCurrentUTCTime()),
                     [self, type, firstCollect, callback = std::move(callback)] {
-                      if (self && self->m_Hooks.reportAchievement) {
-                        const auto& report = self->m_Hooks.reportAchievement;
-                        if (type == kNORMAL_ENDING) {
-                          const int n = DataManager::Instance().UserData().COMPLETE_NORMAL_ENDING_COUNT;
-                          if (n > 1) {
-                            report(kACHIEVEMENT::RightChoice_1);
-                            if (n > 3) report(kACHIEVEMENT::RightChoice_2);
-                          }
-                          const auto& count = self->m_Hooks.completeEndingCount;
-                          if (count && count(kNORMAL_ENDING) > 4) report(kACHIEVEMENT::RightChoice_3);
-                        } else if (type == kHAPPY_ENDING) {
-                          report(kACHIEVEMENT::CorrectResult);
-                        } else if (type == kHIDDEN_ENDING) {
-                          report(kACHIEVEMENT::PerfectResult);
-                        }
+                      if (self) {
+                        const auto& count = self->m_Hooks.completeEndingCount;
+                        self->Report(AchievementRules::EndingReset(
+                            type, DataManager::Instance().UserData().COMPLETE_NORMAL_ENDING_COUNT,
+                            count ? count(kNORMAL_ENDING) : 0));
                       }
                       if (callback) callback(firstCollect);
                     });
@@ -227,16 +218,8 @@ void NetworkManager::ReqFinishSideStory(const DIRECTION_SEQ_DATA& direction, Cal
   engine::Ref<NetworkManager> self(this);
   ReqUpdateUserData(BuildFinishSideStoryPacket(direction, GetCurrentUTCTime()),
                     [self, callback = std::move(callback)] {
-                      if (self && self->m_Hooks.reportAchievement && self->m_Hooks.completeEndingCount) {
-                        const int n = self->m_Hooks.completeEndingCount(kSIDE_STORY);
-                        constexpr std::pair<int, kACHIEVEMENT> kSteps[] = {{0, kACHIEVEMENT::HiddenStory_1},
-                                                                           {2, kACHIEVEMENT::HiddenStory_2},
-                                                                           {5, kACHIEVEMENT::HiddenStory_3},
-                                                                           {8, kACHIEVEMENT::HiddenStory_4}};
-                        for (const auto& [above, achievement] : kSteps) {
-                          if (n <= above) break;
-                          self->m_Hooks.reportAchievement(achievement);
-                        }
+                      if (self && self->m_Hooks.completeEndingCount) {
+                        self->Report(AchievementRules::SideStoryFinished(self->m_Hooks.completeEndingCount(kSIDE_STORY)));
                       }
                       if (callback) callback();
                     });

@@ -1,18 +1,21 @@
 #pragma once
 // What the title and transfer screens ask of the layers above this one: client validation, the
-// services a signed-in player needs, the store and the lobby. Each layer sets its entry when the
-// program starts; an unset entry is skipped, or logged where the player would miss it.
+// services a signed-in player needs, the store and the lobby. The game's composition binds every
+// entry; an optional one has a default here, and an unset one is skipped, or logged where the
+// player would miss it.
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "client/core/hook_list.h"
 
 namespace Vantor {
 
 struct TitleHooks {
   // Pushes the client-validation screen. Unset: validation is skipped, and logged.
   std::function<void()> pushValidClient;
-  // Quits the app (the platform activity). Unset: the frame loop stops.
+  // Optional. Quits the app (the platform activity). Unset: the frame loop stops.
   std::function<void()> quitApp;
   // Opens a store page in the platform's browser.
   std::function<void(const std::string& url)> openURL;
@@ -34,6 +37,7 @@ struct TitleHooks {
 };
 
 TitleHooks& GetTitleHooks();
+void ForEachHook(const TitleHooks& hooks, const HookVisitor& visit);
 // Through the quit hook, else by stopping the frame loop.
 void QuitApp();
 

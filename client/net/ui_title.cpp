@@ -6,13 +6,11 @@
 #include "client/core/game_manager.h"
 #include "client/core/initialization.h"
 #include "client/core/sound_manager.h"
-#include "client/core/startup_steps.h"
 #include "client/core/ui_base_popup.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/net/active_user_tracker.h"
 #include "client/net/firebase_manager.h"
-#include "client/net/identity_wiring.h"
 #include "client/net/network_manager.h"
 #include "client/net/title_hooks.h"
 #include "platform/log/log.h"
@@ -34,9 +32,9 @@ constexpr int kTEXT_SIGN_IN_FAILURE = 40005;
 
 Vantor::UIBasePopup* Popup() { return GameManager::Instance().GetObject<Vantor::UIBasePopup>(); }
 
-// The title and the first validation once the backend check has answered.
-void ShowTitle() {
-  Vantor::WireIdentity();
+}  // namespace
+
+void UITitle::ShowAndValidate() {
   auto& game = GameManager::Instance();
   if (game.Push<UITitle>(Constants::kPREFAB_UI_TITLE) == nullptr) {
     engine::LogError("start-up: the title screen could not open");
@@ -45,13 +43,8 @@ void ShowTitle() {
   game.Notify<UITitle>(UITitle::kNOTIFY::CheckValidClient);
 }
 
-}  // namespace
-
-VT_STARTUP_STEP(Vantor::kSTARTUP::ShowTitle, "UITitle", ShowTitle)
-
 void UITitle::Initialization() {
   VtLayer::Initialization();
-  Vantor::WireIdentity();
   EscapeEvent = true;
   ShowButtons(true);
   if (m_RootOfGoogle != nullptr) m_RootOfGoogle->SetActive(true);

@@ -28,6 +28,9 @@ class UITitle : public Vantor::VtLayer {
     t.Handler("OnBtnApple", &UITitle::OnBtnApple);
   }
 
+  // Start-up: pushes the title and has it begin client validation.
+  static void ShowAndValidate();
+
   void Initialization() override;
   void OnEscapeEvent() override;
   void Notify(const Vantor::NotifyCode& code) override;

@@ -24,6 +24,12 @@ Hooks& GetHooks() {
   return hooks;
 }
 
+void ForEachHook(const Hooks& h, const HookVisitor& visit) {
+  static_assert(HookCount(sizeof(Hooks)) == 2, "list every hook of StoryScreens::Hooks here");
+  visit({"StoryScreens.pushCredit", bool(h.pushCredit)});
+  visit({"StoryScreens.pushFirstCollect", bool(h.pushFirstCollect)});
+}
+
 bool IsClass(std::string_view fullName, std::string_view className) {
   if (fullName == className) return true;
   return fullName.size() > className.size() + 2 && fullName.ends_with(className) &&

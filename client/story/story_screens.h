@@ -1,14 +1,16 @@
 #pragma once
 // StoryScreens: the screens the story director reaches that live in layers above it (the lobby,
 // its reward-ad button, the credits and first-collect screens). The lobby and the button are
-// reached by class name through the registry; the two ending screens through hooks their layer
-// sets. A screen that is missing is logged and skipped, so the player always reaches the lobby.
+// reached by class name through the registry; the two ending screens through hooks the game's
+// composition binds. A screen that is missing is logged and skipped, so the player always
+// reaches the lobby.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "client/core/enum_names.h"
+#include "client/core/hook_list.h"
 #include "client/data/direction_records.h"
 
 namespace Vantor::StoryScreens {
@@ -23,6 +25,7 @@ struct Hooks {
   std::function<bool(const BASE_DIRECTION_SEQ_DATA& ending, std::function<void()> done)> pushFirstCollect;
 };
 Hooks& GetHooks();
+void ForEachHook(const Hooks& hooks, const HookVisitor& visit);
 
 // Whether a full class name names that class, with or without a namespace.
 bool IsClass(std::string_view fullName, std::string_view className);

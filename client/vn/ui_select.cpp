@@ -7,6 +7,7 @@
 #include "client/core/sound_manager.h"
 #include "client/core/ui_toast.h"
 #include "client/data/constants.h"
+#include "client/data/achievement_rules.h"
 #include "client/data/data_manager.h"
 #include "client/vn/story_director.h"
 #include "client/vn/ui_character.h"
@@ -151,10 +152,11 @@ void UISelect::TakeImageChoice(const std::shared_ptr<SELECT_DATA>& choice) {
   director->SelectIndex(choice->INDEX_BUTTON, choice->DIR_INDEX);
   VNServices* services = VNServices::Current();
   if (services == nullptr) return;
-  services->ReportAchievement("MomentOfChoice_1");
   const int taken = DataManager::Instance().GetSelectedImageCount(
       [director](int selectIndex) { return director->IsImageSelect(selectIndex); });
-  if (taken >= director->GetImageSelectCount()) services->ReportAchievement("MomentOfChoice_2");
+  for (const kACHIEVEMENT key : AchievementRules::ChoiceTaken(taken, director->GetImageSelectCount())) {
+    services->ReportAchievement(std::string(EnumName(key)));
+  }
 }
 
 void UISelect::Notify(const NotifyCode& code) {

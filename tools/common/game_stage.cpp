@@ -1,5 +1,6 @@
 #include "tools/common/game_stage.h"
 
+#include "client/app/composition.h"
 #include "client/core/game_manager.h"
 #include "client/core/initialization.h"
 #include "client/core/pool_manager.h"
@@ -14,6 +15,7 @@ namespace vt_tools {
 
 void SetUpGameStage(engine::App& app) {
   using namespace Vantor;
+  veridane::ComposeGame();
   auto* camera = app.scene().CreateObject("Main Camera");
   camera->SetTag("MainCamera");
   camera->AddComponent<engine::UICamera>();

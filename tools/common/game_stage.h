@@ -1,6 +1,7 @@
 #pragma once
-// The bare scene the game's screens need outside the game: camera, UI root, the design screen
-// size, resources over the built-in folder's bundles, the downloaded texts and the toast pool.
+// The bare scene the game's screens need outside the game: the game's composition, camera, UI
+// root, the design screen size, resources over the built-in folder's bundles, the downloaded texts
+// and the toast pool.
 
 namespace engine {
 class App;

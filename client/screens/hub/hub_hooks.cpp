@@ -1,11 +1,6 @@
 #include "client/screens/hub/hub_hooks.h"
 
-#include <string>
-
-#include "client/core/game_manager.h"
-#include "client/core/ui_base_popup.h"
-#include "client/data/constants.h"
-#include "platform/log/log.h"
+#include "client/core/not_available.h"
 
 namespace Vantor {
 
@@ -14,19 +9,33 @@ HubHooks& GetHubHooks() {
   return hooks;
 }
 
-void ShowNotAvailable(std::string_view screen) {
-  engine::LogInfo("hub: {} is not built yet", screen);
-  auto* popup = GameManager::Instance().GetObject<UIBasePopup>();
-  if (popup == nullptr) return;
-  popup->UpdateConfirmButton(Constants::kTEXT_CONFIRM, false, {});
-  popup->UpdateUI(std::string(screen) + " is not available yet.");
+void ForEachHook(const HubHooks& h, const HookVisitor& visit) {
+  static_assert(HookCount(sizeof(HubHooks)) == 18, "list every hook of HubHooks here");
+  visit({"HubHooks.pushNotice", bool(h.pushNotice)});
+  visit({"HubHooks.isNewNotice", bool(h.isNewNotice)});
+  visit({"HubHooks.pushMail", bool(h.pushMail)});
+  visit({"HubHooks.pushShop", bool(h.pushShop)});
+  visit({"HubHooks.pushCharacter", bool(h.pushCharacter)});
+  visit({"HubHooks.pushSideStory", bool(h.pushSideStory)});
+  visit({"HubHooks.pushOfferwall", bool(h.pushOfferwall)});
+  visit({"HubHooks.pushInvestigation", bool(h.pushInvestigation)});
+  visit({"HubHooks.pushCaseFile", bool(h.pushCaseFile)});
+  visit({"HubHooks.pushConfig", bool(h.pushConfig)});
+  visit({"HubHooks.pushEvidence", bool(h.pushEvidence)});
+  visit({"HubHooks.notifyEvidence", bool(h.notifyEvidence)});
+  visit({"HubHooks.pushRandomRewardAd", bool(h.pushRandomRewardAd)});
+  visit({"HubHooks.pushSpecialPackage", bool(h.pushSpecialPackage)});
+  visit({"HubHooks.pushReviewPopup", bool(h.pushReviewPopup)});
+  visit({"HubHooks.playTutorial", bool(h.playTutorial)});
+  visit({"HubHooks.pushQuitPopup", bool(h.pushQuitPopup)});
+  visit({"HubHooks.purchasedCount", bool(h.purchasedCount)});
 }
 
 void PushOrExplain(const HubHooks::Push& push, std::string_view screen) {
   if (push) {
     push();
   } else {
-    ShowNotAvailable(screen);
+    ShowNotAvailableYet(screen);
   }
 }
 
@@ -34,7 +43,7 @@ void PushShop(bool packageTab) {
   if (auto& shop = GetHubHooks().pushShop) {
     shop(packageTab);
   } else {
-    ShowNotAvailable("The shop");
+    ShowNotAvailableYet("HubHooks.pushShop");
   }
 }
 
@@ -42,7 +51,7 @@ void PushOrSkip(const HubHooks::Push& push, std::string_view what) {
   if (push) {
     push();
   } else {
-    engine::LogInfo("hub: {} is not built yet; skipped", what);
+    LogNotAvailableYet(what);
   }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // What the lobby and the top bar ask of the screens of layers above this one (notices, mail, shop,
 // outfits, side stories, offerwall, case file, evidence board, tutorials, review and quit popups)
-// and of the store. Each layer sets its entry when the program starts. A button whose screen is not
-// built tells the player so with the generic popup; an automatic popup that is not built is logged.
+// and of the store. The game's composition binds every entry; a screen not in this build is bound to
+// the "not available yet" answer (a popup for a button, a log line for an automatic popup).
 
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "client/core/hook_list.h"
 
 namespace engine {
 class Transform;
@@ -47,11 +49,11 @@ struct HubHooks {
 
 HubHooks& GetHubHooks();
 
-// The generic popup saying that `screen` ("The mail box") is not available yet, with one button.
-void ShowNotAvailable(std::string_view screen);
-// Runs the push when it is set, else ShowNotAvailable(screen).
+void ForEachHook(const HubHooks& hooks, const HookVisitor& visit);
+
+// Runs the push when it is set, else tells the player that `screen` is not available yet.
 void PushOrExplain(const HubHooks::Push& push, std::string_view screen);
-// The shop, on its package tab when asked, or the note that it is not available.
+// The shop, on its package tab when asked.
 void PushShop(bool packageTab);
 // For the automatic popups: runs the push when it is set, else logs that `what` was skipped.
 void PushOrSkip(const HubHooks::Push& push, std::string_view what);

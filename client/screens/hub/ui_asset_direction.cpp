@@ -3,24 +3,9 @@
 #include <string>
 
 #include "client/core/pool_manager.h"
-#include "client/core/startup_steps.h"
-#include "client/data/constants.h"
-#include "platform/log/log.h"
 #include "platform/templates/register.h"
 
 VT_REGISTER_COMPONENT(UIAssetDirection, "UIAssetDirection")
-
-namespace {
-
-void CreatePools() {
-  Vantor::PoolManager::Instance().Create<UIAssetDirection>(Vantor::Constants::kPREFAB_UI_ASSET_DIRECTION, 1);
-  // The notice slot and the quit banner belong to screens that are not built yet.
-  engine::LogInfo("start-up: the notice slot and quit banner pools are not available yet; skipped");
-}
-
-}  // namespace
-
-VT_STARTUP_STEP(Vantor::kSTARTUP::CreatePools, "UIAssetDirection", CreatePools)
 
 void UIAssetDirection::UpdateUI(int itemCode, int qty) {
   if (m_SpriteIcon != nullptr) {

@@ -8,6 +8,7 @@
 #include "client/bridges/app_lovin_manager.h"
 #include "client/bridges/push_manager.h"
 #include "client/core/game_manager.h"
+#include "client/core/not_available.h"
 #include "client/core/preference_manager.h"
 #include "client/core/sound_manager.h"
 #include "client/core/ui_base_popup.h"
@@ -35,16 +36,6 @@ using Vantor::PreferenceManager;
 using Vantor::ScriptManager;
 
 namespace {
-
-// The title opens the lobby once sign-in and the store are ready.
-[[maybe_unused]] const bool kHook = (
-    Vantor::GetTitleHooks().pushLobby =
-        [] {
-          if (GameManager::Instance().Push<UILobby>(Constants::kPREFAB_UI_LOBBY) == nullptr) {
-            engine::LogError("the lobby could not open");
-          }
-        },
-    true);
 
 int DrawUniform(int lo, int hi) {
   static std::mt19937 engine{std::random_device{}()};
@@ -305,7 +296,7 @@ void UILobby::UpdateRecommandProuct() {
 void UILobby::OnTouchNotice() {
   auto& hooks = GetHubHooks();
   if (!hooks.pushNotice) {
-    Vantor::ShowNotAvailable("The notice list");
+    Vantor::ShowNotAvailableYet("HubHooks.pushNotice");
     return;
   }
   engine::Ref<UILobby> self(this);
@@ -355,6 +346,10 @@ void UILobby::OnEscapeEvent() {
     quit();
     return;
   }
+  AskToQuit();
+}
+
+void UILobby::AskToQuit() {
   auto* popup = GameManager::Instance().GetObject<Vantor::UIBasePopup>();
   if (popup == nullptr) return;
   popup->UpdateYesButton(Constants::kTEXT_CONFIRM, false, [] { Vantor::QuitApp(); });

@@ -82,6 +82,8 @@ class UILobby : public Vantor::VtLayer {
   void Notify(kNOTIFY code) { Notify(Vantor::NotifyCode(code)); }
   // Asks whether to quit.
   void OnEscapeEvent() override;
+  // The generic question whether to quit, Yes quitting the app.
+  static void AskToQuit();
 
   void OnTouchPlay();
   void OnTouchNotice();

@@ -17,6 +17,7 @@
 #include "client/core/ui_base_popup.h"
 #include "client/core/ui_toast.h"
 #include "client/core/util_manager.h"
+#include "client/data/achievement_rules.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/net/network_manager.h"
@@ -32,13 +33,6 @@ using Vantor::DataManager;
 using Vantor::kACHIEVEMENT;
 
 namespace {
-
-// Clover counts and the achievement each one reaches.
-constexpr std::pair<int, kACHIEVEMENT> kCLOVER_ACHIEVEMENTS[] = {{200, kACHIEVEMENT::LuckyFourLeafClover_1},
-                                                                 {500, kACHIEVEMENT::LuckyFourLeafClover_2},
-                                                                 {1000, kACHIEVEMENT::LuckyFourLeafClover_3},
-                                                                 {2000, kACHIEVEMENT::LuckyFourLeafClover_4},
-                                                                 {5000, kACHIEVEMENT::LuckyFourLeafClover_5}};
 
 int ShownNumber(const engine::UILabel* label) {
   if (label == nullptr) return 0;
@@ -116,9 +110,8 @@ void UITopbar::UpdateKey() {
 
 void UITopbar::UpdateClover() {
   const int count = DataManager::Instance().GetItemCount(Constants::kITEM_CLOVER);
-  for (const auto& [threshold, achievement] : kCLOVER_ACHIEVEMENTS) {
-    if (count < threshold) break;
-    if (m_Services.reportAchievement) m_Services.reportAchievement(achievement);
+  if (m_Services.reportAchievement) {
+    for (const kACHIEVEMENT key : Vantor::AchievementRules::CloverCount(count)) m_Services.reportAchievement(key);
   }
   CheckValueChange(Constants::kITEM_CLOVER, m_LabelOfClover, count);
   if (m_LabelOfClover != nullptr) m_LabelOfClover->SetText(std::to_string(count));

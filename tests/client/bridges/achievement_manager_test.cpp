@@ -3,6 +3,8 @@
 #include <map>
 
 #include "client/bridges/bridge_services.h"
+#include "client/data/achievement_rules.h"
+#include "client/data/story_kinds.h"
 #include "tests/client/bridges/bridge_fixture.h"
 
 namespace Vantor::testing {
@@ -39,7 +41,7 @@ TEST_F(AchievementTest, AThousandCloversReportsTheFirstThreeAndSkipsCompleteOnes
   Init();
   auto& manager = AchievementManager::Instance();
   ASSERT_EQ(manager.List().size(), 30U);
-  manager.OnCloverCount(500);
+  manager.ReportAll(AchievementRules::CloverCount(500));
   Frames(1);
   auto progress = Progress();
   EXPECT_EQ(progress["id-LuckyFourLeafClover_1"], 100);
@@ -49,7 +51,7 @@ TEST_F(AchievementTest, AThousandCloversReportsTheFirstThreeAndSkipsCompleteOnes
   // Skipped ones send nothing: an id the services no longer define would log a refusal if sent.
   engine::ResetLogCounts();
   Services().Define({"id-LuckyFourLeafClover_3"});
-  manager.OnCloverCount(1000);
+  manager.ReportAll(AchievementRules::CloverCount(1000));
   Frames(1);
   EXPECT_EQ(engine::LogWarningCount(), 0);
   EXPECT_EQ(Progress()["id-LuckyFourLeafClover_3"], 100);
@@ -64,10 +66,10 @@ TEST_F(AchievementTest, NestedThresholdsAndAnIdTheServicesDidNotReturn) {
   auto& manager = AchievementManager::Instance();
   EXPECT_EQ(manager.List().size(), 8U);  // only what the services returned
   engine::ResetLogCounts();
-  manager.OnEndingReset(AchievementManager::kENDING::NormalEnding, 5, 4);  // RightChoice_2 was not returned
-  manager.OnSideStoryFinished(3);
-  manager.OnCharacterBought(4);  // BuyCharacter_4 was not returned either: never sent
-  manager.OnChoiceTaken(0, 0);   // no image choices known: only the first
+  manager.ReportAll(AchievementRules::EndingReset(StoryKind::kNormalEnding, 5, 4));  // RightChoice_2 was not returned
+  manager.ReportAll(AchievementRules::SideStoryFinished(3));
+  manager.ReportAll(AchievementRules::CharacterBought(4));  // BuyCharacter_4 was not returned either: never sent
+  manager.ReportAll(AchievementRules::ChoiceTaken(0, 0));  // no image choices known: only the first
   Frames(1);
   EXPECT_EQ(engine::LogWarningCount(), 0);
   const auto progress = Progress();
@@ -85,12 +87,12 @@ TEST_F(AchievementTest, ARefusedSignInIsAskedOnceAndSilencesTheRun) {
   Init();
   pickAccount = false;
   auto& manager = AchievementManager::Instance();
-  manager.OnCloverCount(1000);  // three reports, one prompt
+  manager.ReportAll(AchievementRules::CloverCount(1000));  // three reports, one prompt
   Frames(1);
   EXPECT_EQ(pickerShown, 1);
   EXPECT_TRUE(manager.IsCancelAuthenticate());
   pickAccount = true;
-  manager.OnCloverCount(2000);
+  manager.ReportAll(AchievementRules::CloverCount(2000));
   manager.ReportProgress(kACHIEVEMENT::CorrectResult);
   Frames(1);
   EXPECT_EQ(pickerShown, 1);
@@ -100,7 +102,7 @@ TEST_F(AchievementTest, ARefusedSignInIsAskedOnceAndSilencesTheRun) {
 TEST_F(AchievementTest, ALateSignInLoadsTheListAndReportsWhatWaited) {
   Init();
   auto& manager = AchievementManager::Instance();
-  manager.OnEndingReset(AchievementManager::kENDING::HappyEnding, 0, 0);
+  manager.ReportAll(AchievementRules::EndingReset(StoryKind::kHappyEnding, 0, 0));
   Frames(3);
   EXPECT_EQ(pickerShown, 1);
   EXPECT_EQ(lastProvider, "playgames.google.com");

@@ -62,6 +62,9 @@ class UIValidClientTest : public NetTest {
     saved_ = GetTitleHooks();
     GetTitleHooks().quitApp = [this] { ++quits_; };
     GetTitleHooks().openURL = [this](const std::string& url) { opened_.push_back(url); };
+    GetTitleHooks().pushValidClient = [] {
+      GameManager::Instance().Push<UIValidClient>(Constants::kPREFAB_UI_VALID_CLIENT);
+    };
     config_.content = tempDir() / "content";
     engine::Folders::SetBuiltinFiles(tempDir() / "builtin");
     WriteContent(tempDir() / "builtin", kShipped);
@@ -85,6 +88,7 @@ class UIValidClientTest : public NetTest {
     if (functionsUrl) endpoints.functions_url = *functionsUrl;
     BackendConnection::Instance().Configure(endpoints, [this] { return client_s_.load(); });
     NetworkManager::Instance().DisposeObject();  // its functions client follows the new address
+    BindIdentity();
   }
   UIValidClient* Screen() { return gm().GetObject<UIValidClient>(); }
   // Frames until the screen has gone or stops at a popup; the states it passed through.

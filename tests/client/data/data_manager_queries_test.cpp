@@ -3,6 +3,7 @@
 
 #include "client/data/constants.h"
 #include "tests/client/data/data_fixture.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace Vantor::testing {
 namespace {
@@ -108,6 +109,7 @@ TEST_F(QueriesTest, SpecialPackageWindow) {
 }
 
 TEST_F(QueriesTest, NightTime) {
+  const engine::testing::ScopedTimeZone utc("UTC");  // the hours below are on the device's clock
   constexpr std::int64_t kDay = 1700006400000;  // a midnight, universal time
   constexpr std::int64_t kMin = 60000;
   struct Case {

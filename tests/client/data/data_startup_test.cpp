@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "client/core/sound_manager.h"
-#include "client/core/startup_steps.h"
 #include "client/core/util_manager.h"
 #include "client/data/data_manager.h"
+#include "client/data/data_startup.h"
 #include "tests/support/engine_test.h"
 
 namespace Vantor {
@@ -19,15 +19,11 @@ TEST_F(DataStartupTest, LocalSettingsSetTheVolumesAndVibrationAtStartUp) {
   config.VIBRATE = false;
   DataManager::Instance().SetConfigData(config);
 
-  ASSERT_TRUE(StartupSteps::Run(kSTARTUP::LoadConfig));
+  LoadConfig();
   EXPECT_FLOAT_EQ(SoundManager::Instance().GetBGMVolume(), 0.0F);
   EXPECT_FLOAT_EQ(SoundManager::Instance().GetEffectVolume(), 1.0F);
   EXPECT_FLOAT_EQ(SoundManager::Instance().GetVoiceVolume(), 0.0F);
   EXPECT_FALSE(UtilManager::Instance().m_bVibrate);
-}
-
-TEST_F(DataStartupTest, TheStaticTablesStepIsProvided) {
-  EXPECT_TRUE(StartupSteps::Has(kSTARTUP::StaticTables));
 }
 
 }  // namespace

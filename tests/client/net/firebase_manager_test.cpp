@@ -86,9 +86,10 @@ TEST_F(FirebaseManagerTest, ProviderDialogSignsInAndClosingItCancels) {
   fm().SignInWithTwitter([&](kAUTH_STATE s) { got = s; });
   ASSERT_TRUE(FramesUntil([&] { return Dialog() != nullptr; }));
   EXPECT_EQ(Dialog()->Provider(), kLOGIN_TYPE::Twitter);
+  EXPECT_TRUE(connects.empty()) << "the dialog is the player's to answer, never under the wait indicator";
   Dialog()->OnBtnClose();
   EXPECT_EQ(got, kAUTH_STATE::Cancel);
-  EXPECT_EQ(connects, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(connects.empty());
   EXPECT_TRUE(fm().GetUUID().empty());
   FirebaseManager::RemoveOnConnect(id);
   Frames(2);

@@ -15,8 +15,11 @@
 #include "client/core/ui_base_popup.h"
 #include "client/core/ui_network_progress.h"
 #include "client/data/data_manager.h"
+#include "client/data/constants.h"
 #include "client/net/backend_connection.h"
+#include "client/net/firebase_manager.h"
 #include "client/net/network_manager.h"
+#include "client/net/ui_title.h"
 #include "platform/json/fill.h"
 #include "server/service.h"
 #include "tests/client/core/screen_fixture.h"
@@ -37,6 +40,17 @@ class NetTest : public ScreenTest {
     config_.access_log = false;
     config_.threads = 4;
     config_.keep_alive_seconds = 0;
+    BindIdentity();
+  }
+
+  // What the game's composition binds for sign-in: the providers through FirebaseManager, and the
+  // title after a sign-out. Again after the request channel is made anew.
+  static void BindIdentity() {
+    NetworkHooks& hooks = NetworkManager::Instance().Hooks();
+    hooks.providerSignIn = [](kLOGIN_TYPE type, std::function<void(kAUTH_STATE)> done) {
+      FirebaseManager::Instance().SignIn(type, std::move(done));
+    };
+    hooks.pushTitle = [] { GameManager::Instance().Push<UITitle>(Constants::kPREFAB_UI_TITLE); };
   }
   void TearDown() override {
     service_.reset();

@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/core/not_available.h"
 #include "client/core/preference_manager.h"
 #include "client/core/ui_caution.h"
 #include "client/net/title_hooks.h"
 #include "client/screens/hub/ui_lobby_chracter.h"
 #include "tests/client/screens/hub/hub_fixture.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace Vantor::testing {
 namespace {
@@ -209,6 +211,7 @@ TEST_F(UILobbyTest, TipsComeFromTheRangeOfTheCharactersLevelOrCloseWithAOneTimeN
 }
 
 TEST_F(UILobbyTest, AtNightTheFirstCharacterWearsHerNightLook) {
+  const engine::testing::ScopedTimeZone utc("UTC");
   ASSERT_TRUE(dm().SetServerData(fmt::format(R"({{"DT": {}}})", kNow + 12LL * 3600 * 1000)));  // 20:00 UTC
   UILobby* lobby =
       Open(R"({"ROUND": {"MAIN_INDEX": 3}, "LOBBY_CHAR_INDEX": 0, "LOBBY_CHAR_CLOTH_INDEX": 6012})");
@@ -252,7 +255,7 @@ TEST_F(UILobbyTest, ButtonsOfScreensNotBuiltSayTheScreenIsNotAvailable) {
     SCOPED_TRACE(name);
     (lobby->*press)();
     EXPECT_TRUE(popup_->IsConfirmShown());
-    EXPECT_EQ(popup_->Message().rfind(name, 0), 0U) << popup_->Message();
+    EXPECT_EQ(popup_->Message(), TextManager::Instance().GetText(kTEXT_NOT_AVAILABLE_YET));
     popup_->OnBtnConfirm();
   }
   int mails = 0;

@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "client/app/composition.h"
 #include "client/content/bundle_manager.h"
 #include "client/content/ui_valid_client.h"
 #include "client/core/game_manager.h"
@@ -44,6 +45,7 @@ class LaunchTest : public engine::testing::EngineTest {
   void Launch() {
     engine::Disposers::DisposeAll();
     scene().Clear();
+    veridane::ComposeGame();
     ASSERT_NE(engine::Templates::Instantiate("Scenes/Main"), nullptr);
   }
   // Frames with a short real pause each, as the backend answers in real time.
