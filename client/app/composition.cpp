@@ -38,6 +38,8 @@
 #include "client/net/title_hooks.h"
 #include "client/net/ui_title.h"
 #include "client/screens/hub/hub_hooks.h"
+#include "client/screens/hub/hub_story_wiring.h"
+#include "client/screens/hub/story_screen_hooks.h"
 #include "client/screens/hub/ui_asset_direction.h"
 #include "client/screens/hub/ui_lobby.h"
 #include "client/story/script_manager.h"
@@ -184,7 +186,6 @@ void BindHub(HubHooks& hub) {
   hub.pushMail = NotAvailableYet("HubHooks.pushMail");
   hub.pushShop = [](bool) { ShowNotAvailableYet("HubHooks.pushShop"); };
   hub.pushCharacter = NotAvailableYet("HubHooks.pushCharacter");
-  hub.pushSideStory = NotAvailableYet("HubHooks.pushSideStory");
   hub.pushOfferwall = NotAvailableYet("HubHooks.pushOfferwall");
   hub.pushInvestigation = NotAvailableYet("HubHooks.pushInvestigation");
   hub.pushCaseFile = NotAvailableYet("HubHooks.pushCaseFile");
@@ -194,7 +195,6 @@ void BindHub(HubHooks& hub) {
   hub.pushRandomRewardAd = SkippedForNow("HubHooks.pushRandomRewardAd");
   hub.pushSpecialPackage = SkippedForNow("HubHooks.pushSpecialPackage");
   hub.pushReviewPopup = SkippedForNow("HubHooks.pushReviewPopup");
-  hub.playTutorial = [](std::string_view) { LogNotAvailableYet("HubHooks.playTutorial"); };
   hub.pushQuitPopup = [] { UILobby::AskToQuit(); };
   hub.purchasedCount = [](int) {
     LogNotAvailableYet("HubHooks.purchasedCount");
@@ -202,16 +202,17 @@ void BindHub(HubHooks& hub) {
   };
 }
 
-// ---- the screens the story director reaches ----
+// ---- the side stories, the ending screens and the tours ----
 
-void BindStoryScreens(StoryScreens::Hooks& story) {
-  story.pushCredit = [](const BASE_DIRECTION_SEQ_DATA&, const std::function<void()>&) {
-    LogNotAvailableYet("StoryScreens.pushCredit");
+void BindStoryScreens(HubHooks& hub, StoryScreens::Hooks& story, IllustHooks& illust) {
+  BindHubStoryScreens(hub, story);
+  illust.pushIllust = [](const BASE_DIRECTION_SEQ_DATA&) { ShowNotAvailableYet("IllustHooks.pushIllust"); };
+  illust.isShareable = [](const BASE_DIRECTION_SEQ_DATA&) {
+    LogNotAvailableYet("IllustHooks.isShareable");
     return false;
   };
-  story.pushFirstCollect = [](const BASE_DIRECTION_SEQ_DATA&, const std::function<void()>&) {
-    LogNotAvailableYet("StoryScreens.pushFirstCollect");
-    return false;
+  illust.share = [](IllustHooks::kSHARE, const BASE_DIRECTION_SEQ_DATA&, const std::function<void()>&) {
+    ShowNotAvailableYet("IllustHooks.share");
   };
 }
 
@@ -292,7 +293,7 @@ void ComposeGame() {
   BindNetwork(NetworkManager::Instance().Hooks());
   BindTitle(GetTitleHooks());
   BindHub(GetHubHooks());
-  BindStoryScreens(StoryScreens::GetHooks());
+  BindStoryScreens(GetHubHooks(), StoryScreens::GetHooks(), GetIllustHooks());
   AddProgressSources();
   AddStartupSteps();
 }
@@ -307,6 +308,7 @@ std::vector<HookState> Hooks() {
   ForEachHook(GetTitleHooks(), collect);
   ForEachHook(GetHubHooks(), collect);
   ForEachHook(StoryScreens::GetHooks(), collect);
+  ForEachHook(GetIllustHooks(), collect);
   ForEachHook(BridgeHooks::Get(), collect);
   return out;
 }

@@ -7,4 +7,11 @@ IllustHooks& GetIllustHooks() {
   return hooks;
 }
 
+void ForEachHook(const IllustHooks& h, const HookVisitor& visit) {
+  static_assert(HookCount(sizeof(IllustHooks)) == 3, "list every hook of IllustHooks here");
+  visit({"IllustHooks.pushIllust", bool(h.pushIllust)});
+  visit({"IllustHooks.isShareable", bool(h.isShareable)});
+  visit({"IllustHooks.share", bool(h.share)});
+}
+
 }  // namespace Vantor

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "client/core/hook_list.h"
+
 #include "client/data/direction_records.h"
 
 namespace Vantor {
@@ -23,5 +25,6 @@ struct IllustHooks {
 };
 
 IllustHooks& GetIllustHooks();
+void ForEachHook(const IllustHooks& hooks, const HookVisitor& visit);
 
 }  // namespace Vantor
