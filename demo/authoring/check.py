@@ -3,13 +3,16 @@
 
     python3 demo/authoring/check.py          # errors, then the list of reachable endings
 
-It reads only the packed JSON under demo/scripts and demo/object, so it also
-checks hand edits.  Exit status 1 when anything is wrong.
+It reads only the packed JSON under demo/scripts and demo/object, and the picture
+sources those refer to (art_check.py), so it also checks hand edits.  Exit status 1
+when anything is wrong.
 """
 import itertools
 import json
 import os
 import sys
+
+from art_check import check_pictures
 
 DEMO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCRIPTS = os.path.join(DEMO, 'scripts', 'Scripts')
@@ -336,6 +339,7 @@ for b in bads:
     if b not in bads_reached:
         err('bad ending %d is never reached' % b)
 
+errors += check_pictures(DEMO)
 for e in errors:
     print('error:', e)
 print('endings reached:', sorted(ends_reached), 'bad endings:', sorted(bads_reached))
