@@ -144,6 +144,14 @@ PICTURES = {
     "tip_bubble": (64, 64, [(rrect(1, 1, 63, 63, 20), CREAM + (248,), INK + (255,), 3)], 24),
     "dot_on": (18, 18, [(circle(9, 9, 7.5), BRASS + (255,), (0, 0, 0, 0), 0)], None),
     "dot_off": (18, 18, [(circle(9, 9, 6.5), WHITE + (90,), (0, 0, 0, 0), 0)], None),
+    # the title's moon: a soft halo, the disc with two seas, the night side in shadow
+    "moon": (130, 130, [(circle(65, 65, 63), CREAM + (22,), (0, 0, 0, 0), 0),
+                        (circle(65, 65, 52), CREAM + (26,), (0, 0, 0, 0), 0),
+                        (circle(65, 65, 40), (233, 226, 200, 255), (0, 0, 0, 0), 0),
+                        (circle(52, 56, 9), (208, 200, 176, 255), (0, 0, 0, 0), 0),
+                        (circle(70, 80, 6), (208, 200, 176, 255), (0, 0, 0, 0), 0),
+                        (lambda x, y: max(circle(65, 65, 40.5)(x, y), circle(84, 56, 36)(x, y)),
+                         NAVY + (190,), (0, 0, 0, 0), 0)], None),
 }
 
 
