@@ -14,6 +14,8 @@ find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Threads REQUIRED)
+# Boost.Beast over Asio (headers only): the backend's event-driven HTTP server.
+find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(VT_BUILD_TESTS)
   find_package(GTest REQUIRED)

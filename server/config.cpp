@@ -82,6 +82,14 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   Take(j, "max_account_bytes", config.max_account_bytes);
   Take(j, "threads", config.threads);
   Take(j, "keep_alive_seconds", config.keep_alive_seconds);
+  Take(j, "header_timeout_seconds", config.header_timeout_seconds);
+  Take(j, "body_timeout_seconds", config.body_timeout_seconds);
+  Take(j, "max_header_bytes", config.max_header_bytes);
+  Take(j, "max_header_fields", config.max_header_fields);
+  Take(j, "max_connections", config.max_connections);
+  Take(j, "max_connections_per_address", config.max_connections_per_address);
+  Take(j, "signups_per_minute", config.signups_per_minute);
+  Take(j, "calls_per_second", config.calls_per_second);
   Take(j, "sync_full", config.sync_full);
   Take(j, "access_log", config.access_log);
   if (const auto sd = j.find("server_data"); sd != j.end()) {

@@ -30,9 +30,19 @@ struct ServerConfig {
   std::size_t max_body_bytes = 256 * 1024;
   // An update that would grow an account's stored data beyond this is refused.
   std::size_t max_account_bytes = 1024 * 1024;
-  int threads = 96;            // concurrent connections served
-  int keep_alive_seconds = 2;  // an idle connection is closed after this; stopping waits for it
-  bool sync_full = false;      // flush to the disk on every commit (survives power loss too)
+  int threads = 16;            // workers that run requests (connections need no thread each)
+  int keep_alive_seconds = 2;  // an idle connection is closed after this (0: after each answer)
+  // What one client may hold or send. Header and body each have this long to arrive.
+  int header_timeout_seconds = 10;
+  int body_timeout_seconds = 30;
+  std::size_t max_header_bytes = 16 * 1024;
+  std::size_t max_header_fields = 100;
+  std::size_t max_connections = 10000;
+  std::size_t max_connections_per_address = 64;
+  // Per client address; 0 sets no limit. Calls are identity requests and callable functions.
+  double signups_per_minute = 30;
+  double calls_per_second = 20;
+  bool sync_full = false;  // flush to the disk on every commit (survives power loss too)
   bool access_log = true;
   // "PLATFORM", "NOTICE" and the flags of the server-data answer.
   nlohmann::json server_data = DefaultServerData();

@@ -4,14 +4,12 @@
 // segments, back-slashes and NUL are refused, and the resolved file (after links) must still lie
 // inside the folder.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "server/http_message.h"
 
 namespace backend {
 
@@ -20,6 +18,16 @@ namespace backend {
 std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::path& root,
                                                         const std::string& path, int& status);
 
-void ServeContent(const std::filesystem::path& root, const httplib::Request& req, httplib::Response& res);
+// Which bytes a Range header asks of a file of `size` bytes. A header that is not one "bytes="
+// range is ignored (the whole file is sent); a range that starts past the end cannot be met (416).
+struct ByteRange {
+  enum class Kind { kWhole, kPart, kUnsatisfiable } kind = Kind::kWhole;
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;  // inclusive
+};
+ByteRange ParseByteRange(const std::string& header, std::uint64_t size);
+
+// GET or HEAD of a content file, whole or one byte range.
+HttpResponse ServeContent(const std::filesystem::path& root, const HttpRequest& req);
 
 }  // namespace backend

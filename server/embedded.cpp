@@ -27,9 +27,12 @@ ServerConfig EmbeddedConfig(const engine::EmbeddedBackendOptions& options) {
   config.port = 0;
   config.db = options.data_dir / "backend.db";
   config.content = options.content_dir;
-  // No idle connection is kept: stopping waits for idle ones, so the game would take that long to
-  // quit, while a fresh loopback connection per request costs next to nothing.
+  // No idle connection is kept: a fresh loopback connection per request costs next to nothing,
+  // and no request can meet a connection just as the service closes it.
   config.keep_alive_seconds = 0;
+  // The game is its only client; its own requests are never throttled.
+  config.signups_per_minute = 0;
+  config.calls_per_second = 0;
   return config;
 }
 

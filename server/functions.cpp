@@ -43,11 +43,17 @@ std::optional<CallOutcome> CheckCaller(const nlohmann::json& data, const Tokens:
 Functions::Functions(Store& store, const ServerConfig& config, Clock clock)
     : store_(store), config_(config), clock_(std::move(clock)) {}
 
+Functions::Access Functions::AccessOf(const std::string& name) {
+  if (name == "onGetServerDataV2") return Access::kOpen;
+  if (name == "onGetAllV2" || name == "onUpdateUserData" || name == "onUpdateActiveDT")
+    return Access::kSignedIn;
+  return Access::kNone;
+}
+
 CallOutcome Functions::Call(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth) {
-  if (name == "onGetServerDataV2") return ServerData();
-  if (name != "onGetAllV2" && name != "onUpdateUserData" && name != "onUpdateActiveDT") {
-    return Fail("NOT_FOUND", "no function " + name);
-  }
+  const auto access = AccessOf(name);
+  if (access == Access::kNone) return Fail("NOT_FOUND", "no function " + name);
+  if (access == Access::kOpen) return ServerData();
   if (auth == nullptr) return Fail("UNAUTHENTICATED", "the call needs a valid ID token");
   if (auto refused = CheckCaller(data, *auth)) return *refused;
   if (name == "onGetAllV2") return GetAll(data, *auth);

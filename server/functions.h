@@ -22,6 +22,10 @@ class Functions {
  public:
   Functions(Store& store, const ServerConfig& config, Clock clock);
 
+  // Who may call a function: nobody (no such function), anyone, or a signed-in caller only.
+  enum class Access { kNone, kOpen, kSignedIn };
+  static Access AccessOf(const std::string& name);
+
   // `auth` is null when the call carried no valid token.
   CallOutcome Call(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth);
 

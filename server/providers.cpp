@@ -65,10 +65,16 @@ int HexValue(char c) {
   return -1;
 }
 
-std::string Unescape(const std::string& s) {
+}  // namespace
+
+std::unique_ptr<ProviderVerifier> MakeTestAccountVerifier(std::string key, Clock clock) {
+  return std::make_unique<TestAccountVerifier>(std::move(key), std::move(clock));
+}
+
+std::string PercentDecode(std::string_view s, bool plus_is_space) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '+') {
+    if (s[i] == '+' && plus_is_space) {
       out.push_back(' ');
     } else if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
       out.push_back(static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
@@ -80,12 +86,6 @@ std::string Unescape(const std::string& s) {
   return out;
 }
 
-}  // namespace
-
-std::unique_ptr<ProviderVerifier> MakeTestAccountVerifier(std::string key, Clock clock) {
-  return std::make_unique<TestAccountVerifier>(std::move(key), std::move(clock));
-}
-
 std::map<std::string, std::string> ParseForm(const std::string& text) {
   std::map<std::string, std::string> out;
   std::size_t start = 0;
@@ -95,7 +95,8 @@ std::map<std::string, std::string> ParseForm(const std::string& text) {
     const auto pair = text.substr(start, end - start);
     if (!pair.empty()) {
       const auto eq = pair.find('=');
-      out[Unescape(pair.substr(0, eq))] = eq == std::string::npos ? "" : Unescape(pair.substr(eq + 1));
+      out[PercentDecode(pair.substr(0, eq), true)] =
+          eq == std::string::npos ? "" : PercentDecode(pair.substr(eq + 1), true);
     }
     start = end + 1;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "server/config.h"
 #include "server/store.h"
@@ -26,6 +27,9 @@ class ProviderVerifier {
 bool IsKnownProvider(const std::string& provider);
 
 std::unique_ptr<ProviderVerifier> MakeTestAccountVerifier(std::string key, Clock clock);
+
+// "%41" as "A" (a '%' without two hex digits stays as it is); '+' as a space when `plus_is_space`.
+std::string PercentDecode(std::string_view text, bool plus_is_space);
 
 // "a=1&b=2" with percent and plus decoding; later duplicates win.
 std::map<std::string, std::string> ParseForm(const std::string& text);

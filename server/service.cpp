@@ -1,10 +1,8 @@
 #include "server/service.h"
 
-#include <httplib.h>
-
-#include <atomic>
-#include <chrono>
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "platform/log/log.h"
 #include "platform/services/jwt.h"
@@ -32,15 +30,65 @@ int HttpStatusOf(const std::string& status) {
   return it == codes.end() ? 500 : it->second;
 }
 
-void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+HttpResponse SendJson(int status, const nlohmann::json& body) {
+  HttpResponse res;
   res.status = status;
+  res.content_type = "application/json; charset=utf-8";
   // Outside text (a provider name, a path) may be bad UTF-8; it is sent replaced, never thrown on.
-  res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                  "application/json; charset=utf-8");
+  res.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return res;
 }
 
-void CallableError(httplib::Response& res, const std::string& status, const std::string& message) {
-  SendJson(res, HttpStatusOf(status), {{"error", {{"status", status}, {"message", message}}}});
+HttpResponse SendJson(const HttpReply& reply) { return SendJson(reply.status, reply.body); }
+
+HttpResponse CallableError(const std::string& status, const std::string& message) {
+  return SendJson(HttpStatusOf(status), {{"error", {{"status", status}, {"message", message}}}});
+}
+
+// Identity requests are small; they get less room than an update of the user data.
+constexpr std::size_t kMaxIdentityBodyBytes = 64 * 1024;
+
+constexpr std::string_view kAccountsPrefix = "/identitytoolkit.googleapis.com/v1/accounts:";
+constexpr std::string_view kTokenPath = "/securetoken.googleapis.com/v1/token";
+
+struct Route {
+  enum class Kind { kNone, kAccounts, kToken, kFunction, kContent } kind = Kind::kNone;
+  std::string name;  // the accounts method or the function
+  std::string project, region;
+};
+
+Route Match(const HttpRequest& req, bool has_content) {
+  const auto& path = req.path;
+  if (req.method == "POST") {
+    if (path.rfind(kAccountsPrefix, 0) == 0) {
+      const auto method = path.substr(kAccountsPrefix.size());
+      if (!method.empty() &&
+          std::all_of(method.begin(), method.end(), [](unsigned char c) { return std::isalpha(c) != 0; })) {
+        return {Route::Kind::kAccounts, method, {}, {}};
+      }
+    }
+    if (path == kTokenPath) return {Route::Kind::kToken, {}, {}, {}};
+    // /{project}/{region}/{function}
+    const auto a = path.find('/', 1);
+    const auto b = a == std::string::npos ? a : path.find('/', a + 1);
+    if (b != std::string::npos && a > 1 && b > a + 1 && b + 1 < path.size() &&
+        path.find('/', b + 1) == std::string::npos) {
+      return {Route::Kind::kFunction, path.substr(b + 1), path.substr(1, a - 1),
+              path.substr(a + 1, b - a - 1)};
+    }
+  }
+  if ((req.method == "GET" || req.method == "HEAD") && has_content && path.rfind("/AOS/", 0) == 0) {
+    return {Route::Kind::kContent, {}, {}, {}};
+  }
+  return {};
+}
+
+HttpResponse NotFound() {
+  HttpResponse res;
+  res.status = 404;
+  res.content_type = "text/plain";
+  res.body = "not found\n";
+  return res;
 }
 
 // Generated keys are stored with the data, so a restart keeps every issued token valid.
@@ -65,7 +113,9 @@ Service::Service(ServerConfig config, Clock clock, std::unique_ptr<Store> store,
     : config_(std::move(config)),
       clock_(std::move(clock)),
       store_(std::move(store)),
-      providers_(std::move(providers)) {
+      providers_(std::move(providers)),
+      signups_(config_.signups_per_minute / 60.0, config_.signups_per_minute),
+      calls_(config_.calls_per_second, 2 * config_.calls_per_second) {
   if (!store_) {
     store_ = std::make_unique<SqliteStore>(
         config_.db, config_.sync_full ? SqliteStore::Sync::kFull : SqliteStore::Sync::kNormal);
@@ -76,8 +126,27 @@ Service::Service(ServerConfig config, Clock clock, std::unique_ptr<Store> store,
     providers_ = MakeTestAccountVerifier(config_.test_provider_key, clock_);
   identity_ = std::make_unique<IdentityService>(*store_, *tokens_, providers_.get());
   functions_ = std::make_unique<Functions>(*store_, config_, clock_);
-  http_ = std::make_unique<httplib::Server>();
-  Routes();
+  FrontDoorLimits limits;
+  limits.max_header_bytes = config_.max_header_bytes;
+  limits.max_header_fields = config_.max_header_fields;
+  limits.max_body_bytes = config_.max_body_bytes;
+  limits.header_timeout_ms = config_.header_timeout_seconds * 1000;
+  limits.body_timeout_ms = config_.body_timeout_seconds * 1000;
+  limits.keep_alive_ms = config_.keep_alive_seconds * 1000;
+  limits.max_connections = config_.max_connections;
+  limits.max_connections_per_address = config_.max_connections_per_address;
+  limits.workers = std::max(1, config_.threads);
+  limits.io_threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 4);
+  FrontDoor::Log log;
+  if (config_.access_log) {
+    // The path only: query strings carry the API key.
+    log = [](const HttpRequest& req, int status, std::uint64_t bytes) {
+      engine::LogInfo("{} {} {} {}B", req.method, req.path, status, bytes);
+    };
+  }
+  http_ = std::make_unique<FrontDoor>(
+      limits, [this](const HttpRequest& head) { return Admit(head); },
+      [this](HttpRequest& req) { return Handle(req); }, std::move(log));
 }
 
 Service::~Service() { Stop(); }
@@ -93,149 +162,168 @@ std::string Service::baseUrl() const { return "http://" + config_.host + ":" + s
 
 std::string Service::functionsUrl() const { return baseUrl() + "/" + config_.project + "/" + config_.region; }
 
-void Service::Routes() {
-  auto& http = *http_;
-  const int threads = std::max(4, config_.threads);
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  http.set_payload_max_length(config_.max_body_bytes);
-  http.set_tcp_nodelay(true);
-  http.set_keep_alive_max_count(100000);
-  http.set_keep_alive_timeout(config_.keep_alive_seconds);
-  if (config_.access_log) {
-    // The path only: query strings carry the API key.
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-      engine::LogInfo("{} {} {} {}B", req.method, req.path, res.status, res.body.size());
-    });
-  }
-
-  const auto key_ok = [this](const httplib::Request& req) {
-    return req.has_param("key") && req.get_param_value("key") == config_.api_key;
-  };
-
-  http.Post(R"(/identitytoolkit\.googleapis\.com/v1/accounts:([A-Za-z]+))",
-            [this, key_ok](const httplib::Request& req, httplib::Response& res) {
-              if (!key_ok(req)) {
-                const auto e =
-                    IdentityError(400, "API_KEY_INVALID", "API key not valid. Please pass a valid API key.");
-                return SendJson(res, e.status, e.body);
-              }
-              if (!NestingWithin(req.body)) {
-                const auto e = IdentityError(400, "INVALID_JSON", "nested too deep");
-                return SendJson(res, e.status, e.body);
-              }
-              const auto body = nlohmann::json::parse(req.body, nullptr, false);
-              const auto reply =
-                  identity_->Accounts(req.matches[1], body.is_discarded() ? nlohmann::json() : body);
-              SendJson(res, reply.status, reply.body);
-            });
-
-  http.Post(R"(/securetoken\.googleapis\.com/v1/token)", [this, key_ok](const httplib::Request& req,
-                                                                        httplib::Response& res) {
-    if (!key_ok(req)) {
-      const auto e = IdentityError(400, "API_KEY_INVALID", "API key not valid. Please pass a valid API key.");
-      return SendJson(res, e.status, e.body);
-    }
-    std::map<std::string, std::string> fields;
-    const auto type = req.get_header_value("Content-Type");
-    if (type.rfind("application/json", 0) == 0) {
-      const auto body =
-          NestingWithin(req.body) ? nlohmann::json::parse(req.body, nullptr, false) : nlohmann::json();
-      if (body.is_object()) {
-        for (const auto& [k, v] : body.items()) {
-          if (v.is_string()) fields[k] = v.get<std::string>();
-        }
+Admission Service::Admit(const HttpRequest& head) {
+  Admission a;
+  const auto route = Match(head, !config_.content.empty());
+  const auto& address = head.remote_address;
+  switch (route.kind) {
+    case Route::Kind::kNone:
+      a.refusal = NotFound();
+      return a;
+    case Route::Kind::kContent:
+      return a;
+    case Route::Kind::kAccounts:
+    case Route::Kind::kToken: {
+      const auto key = head.query.find("key");
+      if (key == head.query.end() || key->second != config_.api_key) {
+        a.refusal = SendJson(
+            IdentityError(400, "API_KEY_INVALID", "API key not valid. Please pass a valid API key."));
+      } else if (!calls_.Allow(address) || (route.name == "signUp" && !signups_.Allow(address))) {
+        a.refusal = SendJson(IdentityError(400, "TOO_MANY_ATTEMPTS_TRY_LATER"));
       }
-    } else {
-      fields = ParseForm(req.body);
+      a.body_limit = std::min(config_.max_body_bytes, kMaxIdentityBodyBytes);
+      return a;
     }
-    for (const auto& [k, v] : req.params) {
-      if (k != "key" && !fields.contains(k)) fields[k] = v;
-    }
-    const auto reply = identity_->Refresh(fields);
-    SendJson(res, reply.status, reply.body);
-  });
-
-  http.Post(R"(/([^/]+)/([^/]+)/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-    if (req.matches[1] != config_.project || req.matches[2] != config_.region) {
-      return CallableError(res, "NOT_FOUND", "no such function");
-    }
-    if (req.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
-      return CallableError(res, "INVALID_ARGUMENT", "the body must be application/json");
-    }
-    const auto body = NestingWithin(req.body) ? nlohmann::json::parse(req.body, nullptr, false)
-                                              : nlohmann::json(nlohmann::json::value_t::discarded);
-    if (body.is_discarded() || !body.is_object() || !body.contains("data")) {
-      return CallableError(res, "INVALID_ARGUMENT", "the body must be {\"data\": ...}");
-    }
+    case Route::Kind::kFunction:
+      break;
+  }
+  a.body_limit = config_.max_body_bytes;
+  if (route.project != config_.project || route.region != config_.region) {
+    a.refusal = CallableError("NOT_FOUND", "no such function");
+  } else if (!calls_.Allow(address)) {
+    a.refusal = CallableError("RESOURCE_EXHAUSTED", "too many calls; try again shortly");
+  } else if (head.Header("content-type").rfind("application/json", 0) != 0) {
+    a.refusal = CallableError("INVALID_ARGUMENT", "the body must be application/json");
+  } else if (Functions::AccessOf(route.name) == Functions::Access::kNone) {
+    a.refusal = CallableError("NOT_FOUND", "no function " + route.name);
+  } else if (head.HasHeader("authorization") ||
+             Functions::AccessOf(route.name) == Functions::Access::kSignedIn) {
+    // The token is checked before a byte of the body is read.
+    const auto header = head.Header("authorization");
     Tokens::Claims claims;
-    const Tokens::Claims* auth = nullptr;
-    if (req.has_header("Authorization")) {
-      const auto header = req.get_header_value("Authorization");
-      if (header.rfind("Bearer ", 0) != 0) return CallableError(res, "UNAUTHENTICATED", "not a bearer token");
+    if (header.empty()) {
+      a.refusal = CallableError("UNAUTHENTICATED", "the call needs a valid ID token");
+    } else if (header.rfind("Bearer ", 0) != 0) {
+      a.refusal = CallableError("UNAUTHENTICATED", "not a bearer token");
+    } else {
       switch (tokens_->Verify(header.substr(7), claims)) {
         case Tokens::Check::kOk:
-          auth = &claims;
           break;
         case Tokens::Check::kExpired:
-          return CallableError(res, "UNAUTHENTICATED", "the ID token has expired");
+          a.refusal = CallableError("UNAUTHENTICATED", "the ID token has expired");
+          break;
         case Tokens::Check::kBad:
-          return CallableError(res, "UNAUTHENTICATED", "the ID token is not valid");
+          a.refusal = CallableError("UNAUTHENTICATED", "the ID token is not valid");
+          break;
       }
     }
-    CallOutcome outcome;
-    try {
-      outcome = functions_->Call(req.matches[3], body["data"], auth);
-    } catch (const std::exception& e) {
-      engine::LogError("function {} failed: {}", std::string(req.matches[3]), e.what());
-      return CallableError(res, "INTERNAL", "INTERNAL");
-    }
-    if (!outcome.status.empty()) return CallableError(res, outcome.status, outcome.message);
-    SendJson(res, 200, {{"result", outcome.text}});
-  });
-
-  if (!config_.content.empty()) {
-    const auto root = config_.content;
-    http.Get(R"(/AOS/.*)",
-             [root](const httplib::Request& req, httplib::Response& res) { ServeContent(root, req, res); });
   }
-  http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-    CallableError(res, "INTERNAL", "INTERNAL");
-  });
+  return a;
+}
+
+HttpResponse Service::Handle(HttpRequest& req) {
+  const auto route = Match(req, !config_.content.empty());
+  try {
+    switch (route.kind) {
+      case Route::Kind::kAccounts:
+        return Identity(req, route.name);
+      case Route::Kind::kToken:
+        return Refresh(req);
+      case Route::Kind::kFunction:
+        return Function(req, route.name);
+      case Route::Kind::kContent:
+        return ServeContent(config_.content, req);
+      case Route::Kind::kNone:
+        break;
+    }
+  } catch (const std::exception& e) {
+    engine::LogError("{} {} failed: {}", req.method, req.path, e.what());
+    return CallableError("INTERNAL", "INTERNAL");
+  }
+  return NotFound();
+}
+
+HttpResponse Service::Identity(const HttpRequest& req, const std::string& method) {
+  if (!NestingWithin(req.body)) return SendJson(IdentityError(400, "INVALID_JSON", "nested too deep"));
+  const auto body = nlohmann::json::parse(req.body, nullptr, false);
+  return SendJson(identity_->Accounts(method, body.is_discarded() ? nlohmann::json() : body));
+}
+
+HttpResponse Service::Refresh(const HttpRequest& req) {
+  std::map<std::string, std::string> fields;
+  if (req.Header("content-type").rfind("application/json", 0) == 0) {
+    const auto body =
+        NestingWithin(req.body) ? nlohmann::json::parse(req.body, nullptr, false) : nlohmann::json();
+    if (body.is_object()) {
+      for (const auto& [k, v] : body.items()) {
+        if (v.is_string()) fields[k] = v.get<std::string>();
+      }
+    }
+  } else {
+    fields = ParseForm(req.body);
+  }
+  for (const auto& [k, v] : req.query) {
+    if (k != "key" && !fields.contains(k)) fields[k] = v;
+  }
+  return SendJson(identity_->Refresh(fields));
+}
+
+HttpResponse Service::Function(const HttpRequest& req, const std::string& name) {
+  const auto body = NestingWithin(req.body) ? nlohmann::json::parse(req.body, nullptr, false)
+                                            : nlohmann::json(nlohmann::json::value_t::discarded);
+  if (body.is_discarded() || !body.is_object() || !body.contains("data")) {
+    return CallableError("INVALID_ARGUMENT", "the body must be {\"data\": ...}");
+  }
+  // Admitted requests carry a valid bearer token or none.
+  Tokens::Claims claims;
+  const Tokens::Claims* auth = nullptr;
+  const auto header = req.Header("authorization");
+  if (header.rfind("Bearer ", 0) == 0) {
+    switch (tokens_->Verify(header.substr(7), claims)) {
+      case Tokens::Check::kOk:
+        auth = &claims;
+        break;
+      case Tokens::Check::kExpired:
+        return CallableError("UNAUTHENTICATED", "the ID token has expired");
+      case Tokens::Check::kBad:
+        return CallableError("UNAUTHENTICATED", "the ID token is not valid");
+    }
+  }
+  CallOutcome outcome;
+  try {
+    outcome = functions_->Call(name, body["data"], auth);
+  } catch (const std::exception& e) {
+    engine::LogError("function {} failed: {}", name, e.what());
+    return CallableError("INTERNAL", "INTERNAL");
+  }
+  if (!outcome.status.empty()) return CallableError(outcome.status, outcome.message);
+  return SendJson(200, {{"result", outcome.text}});
 }
 
 bool Service::Bind() {
-  if (config_.port == 0) {
-    port_ = http_->bind_to_any_port(config_.host);
-    return port_ > 0;
+  std::string error;
+  if (!http_->Bind(config_.host, config_.port, error)) {
+    engine::LogError("cannot listen on {}:{}: {}", config_.host, config_.port, error);
+    return false;
   }
-  if (!http_->bind_to_port(config_.host, config_.port)) return false;
-  port_ = config_.port;
+  port_ = http_->port();
   return true;
 }
 
 bool Service::Start() {
   if (!Bind()) return false;
-  auto ended = std::make_shared<std::atomic<bool>>(false);
-  thread_ = std::thread([this, ended] {
-    http_->listen_after_bind();
-    ended->store(true);
-  });
-  while (!http_->is_running() && !ended->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (ended->load() && !http_->is_running()) {
-    thread_.join();
-    return false;
-  }
+  http_->Start();
   return true;
 }
 
 bool Service::Run() {
-  if (!Bind()) return false;
-  return http_->listen_after_bind();
+  if (!Start()) return false;
+  http_->Wait();
+  return true;
 }
 
 void Service::Stop() {
-  if (http_) http_->stop();
-  if (thread_.joinable()) thread_.join();
+  if (http_) http_->Stop();
 }
 
 }  // namespace backend

@@ -1,19 +1,16 @@
 #pragma once
 // veridane-server as an object: identity endpoints, callable functions and the content host over
-// HTTP, on a pool of worker threads. The program runs one; the client starts one in-process as its
+// HTTP, behind the front door (front_door.h). The program runs one; the client starts one in-process as its
 // embedded default; tests start one on a free loopback port.
 
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "server/config.h"
+#include "server/front_door.h"
 #include "server/providers.h"
+#include "server/rate_limiter.h"
 #include "server/store.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace backend {
 
@@ -49,7 +46,12 @@ class Service {
 
  private:
   void LoadKeys();
-  void Routes();
+  // From the header alone: the route exists, the key or token holds, the rate allows it.
+  Admission Admit(const HttpRequest& head);
+  HttpResponse Handle(HttpRequest& req);
+  HttpResponse Identity(const HttpRequest& req, const std::string& method);
+  HttpResponse Refresh(const HttpRequest& req);
+  HttpResponse Function(const HttpRequest& req, const std::string& name);
   bool Bind();
 
   ServerConfig config_;
@@ -59,8 +61,9 @@ class Service {
   std::unique_ptr<ProviderVerifier> providers_;
   std::unique_ptr<IdentityService> identity_;
   std::unique_ptr<Functions> functions_;
-  std::unique_ptr<httplib::Server> http_;
-  std::thread thread_;
+  RateLimiter signups_;
+  RateLimiter calls_;
+  std::unique_ptr<FrontDoor> http_;
   int port_ = 0;
 };
 

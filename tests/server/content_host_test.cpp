@@ -1,9 +1,8 @@
-#include <arpa/inet.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "server/content_host.h"
 
 #include <fstream>
 
+#include "tests/server/raw_http.h"
 #include "tests/server/server_fixture.h"
 
 namespace backend::testing {
@@ -13,25 +12,9 @@ using ContentHostTest = ServerTest;
 
 // The request line exactly as given: HTTP clients tidy "../" away before sending.
 int RawStatus(int port, const std::string& target) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<std::uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  const std::string request = "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
-  if (::send(fd, request.data(), request.size(), 0) < 0) {
-    ::close(fd);
-    return -1;
-  }
-  char buffer[512] = {};
-  const auto n = ::recv(fd, buffer, sizeof buffer - 1, 0);
-  ::close(fd);
-  if (n < 12) return -1;
-  return std::stoi(std::string(buffer + 9, 3));
+  RawConnection c(port);
+  if (!c.ok() || !c.Send("GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")) return -1;
+  return c.Read().status;
 }
 
 TEST_F(ContentHostTest, ServesFilesWholeAndByRange) {
@@ -51,6 +34,18 @@ TEST_F(ContentHostTest, ServesFilesWholeAndByRange) {
   EXPECT_EQ(res->body, bytes.substr(100000, 10));
   EXPECT_EQ(res->get_header_value("Content-Range"), "bytes 100000-100009/200000");
 
+  // A range that starts past the end cannot be met; the answer says how long the file is.
+  for (const std::string range : {"bytes=200000-", "bytes=200000-200010", "bytes=-0"}) {
+    res = http().Get("/AOS/3/scripts", {{"Range", range}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 416) << range;
+    EXPECT_EQ(res->get_header_value("Content-Range"), "bytes */200000") << range;
+  }
+  res = http().Get("/AOS/3/scripts", {{"Range", "bytes=-10"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 206);
+  EXPECT_EQ(res->body, bytes.substr(199990));
+
   res = http().Get("/AOS/3/BundleData.json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
@@ -69,6 +64,42 @@ TEST_F(ContentHostTest, NothingOutsideTheContentFolderIsReachable) {
     EXPECT_NE(status, 200) << target;
   }
   EXPECT_EQ(RawStatus(service().port(), "/AOS/3/BundleData.json"), 200);
+}
+
+TEST(ByteRange, WhatARangeHeaderAsksOfAFile) {
+  using Kind = ByteRange::Kind;
+  struct Case {
+    const char* header;
+    std::uint64_t size;
+    Kind kind;
+    std::uint64_t first, last;
+  };
+  const Case cases[] = {
+      {"", 429, Kind::kWhole, 0, 0},
+      {"bytes=0-", 429, Kind::kPart, 0, 428},
+      {"bytes=10-19", 429, Kind::kPart, 10, 19},
+      {"bytes=400-9999", 429, Kind::kPart, 400, 428},   // the end is clipped to the file
+      {"bytes=429-", 429, Kind::kUnsatisfiable, 0, 0},  // once answered with a length of 2^64 - 1
+      {"bytes=99999999999999999999-", 429, Kind::kUnsatisfiable, 0, 0},
+      {"bytes=-100", 429, Kind::kPart, 329, 428},
+      {"bytes=-1000", 429, Kind::kPart, 0, 428},
+      {"bytes=-0", 429, Kind::kUnsatisfiable, 0, 0},
+      {"bytes=0-", 0, Kind::kUnsatisfiable, 0, 0},
+      {"bytes=20-10", 429, Kind::kWhole, 0, 0},  // malformed ranges are ignored
+      {"bytes=a-", 429, Kind::kWhole, 0, 0},
+      {"bytes=5-x", 429, Kind::kWhole, 0, 0},
+      {"bytes=-", 429, Kind::kWhole, 0, 0},
+      {"items=0-5", 429, Kind::kWhole, 0, 0},
+      {"bytes=0-5,10-20", 429, Kind::kWhole, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const auto r = ParseByteRange(c.header, c.size);
+    EXPECT_EQ(r.kind, c.kind) << c.header;
+    if (c.kind == Kind::kPart) {
+      EXPECT_EQ(r.first, c.first) << c.header;
+      EXPECT_EQ(r.last, c.last) << c.header;
+    }
+  }
 }
 
 }  // namespace

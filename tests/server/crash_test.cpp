@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -35,7 +36,12 @@ struct Program {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string db_arg = db.string();
-    const char* argv[] = {VT_SERVER_PROGRAM, "--listen", "127.0.0.1:0", "--db", db_arg.c_str(), nullptr};
+    // This client sends far faster than a player would.
+    const auto settings = db.parent_path() / "settings.json";
+    std::ofstream(settings) << R"({"calls_per_second": 0, "signups_per_minute": 0})";
+    const std::string settings_arg = settings.string();
+    const char* argv[] = {VT_SERVER_PROGRAM, "--listen", "127.0.0.1:0",        "--db",
+                          db_arg.c_str(),    "--config", settings_arg.c_str(), nullptr};
     if (posix_spawn(&p.pid, VT_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ) != 0)
       p.pid = -1;
     posix_spawn_file_actions_destroy(&actions);

@@ -14,7 +14,9 @@ TEST_F(FunctionsTest, CallableProtocolErrors) {
   const auto s = SignUp();
   const nlohmann::json envelope = {{"UUID", s.uid}, {"COUNTRY", "English"}, {"LOCAL_DT", "0"}};
 
-  auto res = http().Post("/veridane-local/us-central1/onGetAllV2", "{\"nodata\":1}", "application/json");
+  const httplib::Headers signed_in = {{"Authorization", "Bearer " + s.id_token}};
+  auto res =
+      http().Post("/veridane-local/us-central1/onGetAllV2", signed_in, "{\"nodata\":1}", "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 400);
   EXPECT_EQ(nlohmann::json::parse(res->body)["error"]["status"], "INVALID_ARGUMENT");
@@ -221,7 +223,8 @@ TEST_F(FunctionsTest, DeeplyNestedInputIsRefusedNotRecursedInto) {
           .answer()["ERROR"],
       kErrorMalformedPacket);
   auto res =
-      http().Post("/veridane-local/us-central1/onGetAllV2", R"({"data":)" + deep + "}", "application/json");
+      http().Post("/veridane-local/us-central1/onGetAllV2", {{"Authorization", "Bearer " + s.id_token}},
+                  R"({"data":)" + deep + "}", "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 400);
   // Strings may hold brackets freely.

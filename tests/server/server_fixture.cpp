@@ -25,6 +25,9 @@ void ServerTest::SetUp() {
   config_.content = dir_ / "content";
   config_.access_log = false;
   config_.threads = 16;
+  // Tests call far faster than a player; the tests of the limits lower them again.
+  config_.signups_per_minute = 0;
+  config_.calls_per_second = 0;
   StartService();
 }
 
