@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
   config.sync_full = sync_full;
   config.threads = clients + 8;
   config.keep_alive_seconds = 5;
+  // Every client here shares the loopback address.
+  config.calls_per_second = 0;
+  config.signups_per_minute = 0;
+  config.max_connections_per_address = config.max_connections;
   backend::Service service(config);
   if (!service.Start()) {
     std::fprintf(stderr, "cannot listen\n");
