@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes resources/Atlas/Popup.png and Popup.json: the item icons of the item popup (ITEM_<code>)
-and the pictures of the intimacy popup (Intimacy_char<code>, Intimacy_heart).
+and the pictures of the intimacy popup (Intimacy_char<code>, Intimacy_heart); the chat bubbles of the
+character episodes show the same portraits as Voicep_<code>.
 
 Shapes drawn from simple formulas with 4x4 supersampling, in the palette of the story atlas. Run
 it again after changing a picture."""
@@ -95,6 +96,8 @@ def main():
             canvas[y][x:x + size] = row
         sprites.append({"name": name, "rect": [x, 0, size, size]})
         x += size + 2
+    sprites += [{"name": "Voicep_" + s["name"][len("Intimacy_char"):], "rect": s["rect"]}
+                for s in list(sprites) if s["name"].startswith("Intimacy_char")]
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Atlas")
     with open(os.path.join(out, "Popup.png"), "wb") as f:
         f.write(png(width, height, canvas))

@@ -211,6 +211,12 @@ EPISODES = {
             ('me', "You don't need a cap to be right."),
             ('mh', "No. Apparently I need a junior partner who argues with me. Goodnight, {0}."),
         ])),
+        ("Cold case", chat('mh', [
+            ('mh', "A letter came for the agency. Twenty years old, never delivered. Addressed to me."),
+            ('me', "Who sent it?"),
+            ('mh', "The lighthouse keeper. The night Yeon-hwa died, he saw a second lantern."),
+        ], reply=(2, [("\"Then we reopen it.\"", [('mh', "We? ...Yes. We.")]),
+                      ("\"Some cases should stay closed.\"", [('mh', "Not this one. Not anymore.")])]))),
     ],
     'gu': [
         ("Forty keys", chat('gu', [
@@ -226,6 +232,12 @@ EPISODES = {
             ('gu', "I'll pay it back to her aunt. Every won. Would you come with me? I'm not brave with families."),
         ], reply=(2, [("\"Of course I'll come.\"", [('gu', "Thank you. I'll bring cake. Cake helps.")]),
                       ("\"You're braver than you think.\"", [('gu', "Then I'll be brave. With cake.")])]))),
+        ("Spare key", chat('gu', [
+            ('gu', "I had a key cut for you. For the agency door. Is that strange?"),
+            ('me', "It's thoughtful."),
+            ('gu', "Good! I mean, good. I was worried it was strange."),
+        ], reply=(2, [("\"I'll keep it safe.\"", [('gu', "On the left side of your pocket. Like I do.")]),
+                      ("\"Make one for yourself too.\"", [('gu', "For me? For the agency? ...I'd like that.")])]))),
     ],
     'hj': [
         ("Review copies", chat('hj', [
@@ -241,6 +253,12 @@ EPISODES = {
             ('hj', "To be noticed. For once. Loudly."),
         ], reply=(2, [("\"Then write her name on the cover.\"", [('hj', "...Yes. Beside mine. Bigger than mine.")]),
                       ("\"Write her mother's name too.\"", [('hj', "Two names. Two women the island forgot. Yes.")])]))),
+        ("Book tour", chat('hj', [
+            ('hj', "The publisher wants me on a book tour. Twelve cities. Twelve hotels."),
+            ('me', "You'll hate every one of them."),
+            ('hj', "Exactly. Come along and solve a murder in each. It'll sell."),
+        ], reply=(2, [("\"Only if nobody dies.\"", [('hj', "Then what's the point of a hotel?")]),
+                      ("\"I'll bring the magnifying glass.\"", [('hj', "Marvellous. I'll bring the suspects.")])]))),
     ],
     'js': [
         ("Station log", chat('js', [
@@ -256,6 +274,12 @@ EPISODES = {
             ('js', "Will you help me study? I'm terrible at the written part."),
         ], reply=(2, [("\"Every weekend, until you pass.\"", [('js', "Deal! I'll bring my grandmother's dumplings.")]),
                       ("\"Only if you teach me to sail.\"", [('js', "Deal! You'll fall in. Everyone does.")])]))),
+        ("Night patrol", chat('js', [
+            ('js', "Night patrol on the causeway. The water's high and the stars are out."),
+            ('me', "Sounds peaceful."),
+            ('js', "It is. It's the first time the island has felt peaceful to me."),
+        ], reply=(2, [("\"You made it that way.\"", [('js', "We did. Goodnight, detective.")]),
+                      ("\"Watch for goats.\"", [('js', "Always. They're plotting something.")])]))),
     ],
     'dh': [
         ("Weather report", chat('dh', [
@@ -271,6 +295,12 @@ EPISODES = {
             ('dh', "Needs a first passenger. Tide's good at six."),
         ], reply=(2, [("\"I'll be there at six.\"", [('dh', "Don't be late. The sea doesn't wait.")]),
                       ("\"Take Mirae's aunt first.\"", [('dh', "...Right. You're right. Then you.")])]))),
+        ("Mended net", chat('dh', [
+            ('dh', "Mended the old nets. Took all week."),
+            ('me', "Will you go fishing?"),
+            ('dh', "No. I just like things to be whole again."),
+        ], reply=(2, [("\"Me too.\"", [('dh', "Hm. Thought so. Tea's on.")]),
+                      ("\"Teach me how.\"", [('dh', "Bring patience. And a thimble.")])]))),
     ],
     'jy': [
         ("Bartender", chat('jy', [
@@ -286,6 +316,12 @@ EPISODES = {
             ('jy', "On what? I already own everything stupid."),
         ], reply=(2, [("\"Buy your aunt-in-law dinner.\"", [('jy', "Mirae's aunt? She'd throw it at me. Deservedly. I'll do it.")]),
                       ("\"Save it.\"", [('jy', "Save it. Like a grown-up. Terrifying.")])]))),
+        ("Apology letter", chat('jy', [
+            ('jy', "I wrote Mirae's aunt an apology. Eleven drafts. The last one was short."),
+            ('me', "What did it say?"),
+            ('jy', "'I'm sorry. I'll do better.' That's all I had."),
+        ], reply=(2, [("\"That's enough.\"", [('jy', "...Thank you. I needed someone to say it.")]),
+                      ("\"Then do better.\"", [('jy', "Harsh. Fair. I will.")])]))),
     ],
     'tj': [
         ("The letterhead", chat('tj', [
@@ -301,5 +337,11 @@ EPISODES = {
             ('tj', "Ask, then. I have nowhere to be for fifteen years."),
         ], reply=(2, [("\"Did you love this hotel?\"", [('tj', "More than anything. That was the problem.")]),
                       ("\"Are you sorry?\"", [('tj', "...Every time the clock strikes. Go home, detective.")])]))),
+        ("Letter from prison", chat('tj', [
+            ('tj', "They let me write one letter a month. This month, you."),
+            ('me', "Why me?"),
+            ('tj', "Because you're the only one who told me the truth to my face."),
+        ], reply=(2, [("\"I'll write back.\"", [('tj', "Don't make promises to prisoners, detective.")]),
+                      ("\"The truth was easy.\"", [('tj', "For you. That is why I lost.")])]))),
     ],
 }
