@@ -42,6 +42,7 @@
 #include "client/screens/hub/story_screen_hooks.h"
 #include "client/screens/hub/ui_asset_direction.h"
 #include "client/screens/hub/ui_lobby.h"
+#include "client/story/episode_manager.h"
 #include "client/story/script_manager.h"
 #include "client/story/story_screens.h"
 #include "platform/log/log.h"
@@ -205,7 +206,7 @@ void BindHub(HubHooks& hub) {
 // ---- the side stories, the ending screens and the tours ----
 
 void BindStoryScreens(HubHooks& hub, StoryScreens::Hooks& story, IllustHooks& illust) {
-  BindHubStoryScreens(hub, story);
+  BindHubStoryScreens(hub, story, EpisodeManager::GetScreens());
   illust.pushIllust = [](const BASE_DIRECTION_SEQ_DATA&) { ShowNotAvailableYet("IllustHooks.pushIllust"); };
   illust.isShareable = [](const BASE_DIRECTION_SEQ_DATA&) {
     LogNotAvailableYet("IllustHooks.isShareable");
@@ -309,6 +310,7 @@ std::vector<HookState> Hooks() {
   ForEachHook(GetHubHooks(), collect);
   ForEachHook(StoryScreens::GetHooks(), collect);
   ForEachHook(GetIllustHooks(), collect);
+  ForEachHook(EpisodeManager::GetScreens(), collect);
   ForEachHook(BridgeHooks::Get(), collect);
   return out;
 }

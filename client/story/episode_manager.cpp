@@ -22,6 +22,12 @@ EpisodeManager::Screens& EpisodeManager::GetScreens() {
   return screens;
 }
 
+void ForEachHook(const EpisodeManager::Screens& h, const HookVisitor& visit) {
+  static_assert(HookCount(sizeof(EpisodeManager::Screens)) == 2, "list every hook of EpisodeManager::Screens here");
+  visit({"EpisodeManager.Screens.script", bool(h.script)});
+  visit({"EpisodeManager.Screens.select", bool(h.select)});
+}
+
 void EpisodeManager::Initialization() {
   if (m_bReady) return;
   m_bReady = true;

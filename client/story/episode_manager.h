@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/core/enum_names.h"
+#include "client/core/hook_list.h"
 #include "client/data/content_records.h"
 #include "client/vn/select_data.h"
 #include "client/vn/vn_script_manager.h"
@@ -66,5 +67,7 @@ class EpisodeManager : public VNScriptManager<EpisodeManager> {
   bool m_bReady = false;
   bool m_bPause = false;
 };
+
+void ForEachHook(const EpisodeManager::Screens& screens, const HookVisitor& visit);
 
 }  // namespace Vantor
