@@ -50,6 +50,31 @@ void Take(const nlohmann::json& j, const char* name, T& out) {
   }
 }
 
+// The announcements of the server data, by language; a field of the wrong type is named.
+nlohmann::json CheckedNotices(const nlohmann::json& notices) {
+  const auto bad = [](const std::string& where, const char* what) {
+    return std::runtime_error("setting \"notices\": " + where + " " + what);
+  };
+  if (!notices.is_object()) throw bad("", "is not an object of languages");
+  for (const auto& [language, list] : notices.items()) {
+    if (!list.is_array()) throw bad(language, "is not a list of notices");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const auto& notice = list[i];
+      const std::string at = language + "[" + std::to_string(i) + "]";
+      if (!notice.is_object()) throw bad(at, "is not an object");
+      for (const char* text : {"AOS_URL", "IOS_URL", "PLATFORM", "IMAGE_PATH"}) {
+        if (notice.contains(text) && !notice[text].is_string()) throw bad(at + "." + text, "is not a text");
+      }
+      for (const char* number : {"STDT", "EDDT", "ORDER_BY_ASC"}) {
+        if (notice.contains(number) && !notice[number].is_number_integer()) {
+          throw bad(at + "." + number, "is not a whole number");
+        }
+      }
+    }
+  }
+  return notices;
+}
+
 }  // namespace
 
 void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
@@ -95,6 +120,9 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   if (const auto sd = j.find("server_data"); sd != j.end()) {
     if (!sd->is_object()) throw std::runtime_error("setting \"server_data\" is not an object");
     for (const auto& [k, v] : sd->items()) config.server_data[k] = v;
+  }
+  if (const auto notices = j.find("notices"); notices != j.end()) {
+    config.server_data["NOTICE"] = CheckedNotices(*notices);
   }
   if (const auto nu = j.find("new_user"); nu != j.end()) {
     if (!nu->is_object()) throw std::runtime_error("setting \"new_user\" is not an object");

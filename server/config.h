@@ -44,7 +44,9 @@ struct ServerConfig {
   double calls_per_second = 20;
   bool sync_full = false;  // flush to the disk on every commit (survives power loss too)
   bool access_log = true;
-  // "PLATFORM", "NOTICE" and the flags of the server-data answer.
+  // "PLATFORM", "NOTICE" and the flags of the server-data answer. A settings file's "notices"
+  // (the announcements by language, {"English": [{"IMAGE_PATH": ..., "ORDER_BY_ASC": 1, ...}]})
+  // becomes its "NOTICE", each notice checked as the file loads.
   nlohmann::json server_data = DefaultServerData();
   // The user data of a new account.
   nlohmann::ordered_json new_user = DefaultNewUser();

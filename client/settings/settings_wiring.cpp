@@ -37,19 +37,21 @@ void RefreshLobbyBadge() {
   if (auto* lobby = GameManager::Instance().GetObject<UILobby>()) lobby->UpdateNewNotice();
 }
 
-// The lobby on top: the notices open by themselves once a day.
-void OnTopLayer(VtLayer* top) {
-  if (dynamic_cast<UILobby*>(top) == nullptr) return;
+// The notices open by themselves once a day, while the lobby is on top.
+void OpenDailyNotice() {
+  if (!GameManager::Instance().IsTop<UILobby>()) return;
   const std::int64_t now = Now();
   if (!Fablemint::DailyNotice::IsDue(now) ||
       !Fablemint::UINotice::HasValidNotice(DataManager::Instance().ServerData().NOTICE, now)) {
     return;
   }
   Fablemint::DailyNotice::MarkShown(now);
-  // Not from inside the top-layer check that is reporting.
-  EventManager::Instance().AddEvent([] {
-    if (GameManager::Instance().IsTop<UILobby>()) PushNotice(RefreshLobbyBadge);
-  });
+  PushNotice(RefreshLobbyBadge);
+}
+
+void OnTopLayer(VtLayer* top) {
+  // Later, not from inside the top-layer check that is reporting; the lobby may be covered by then.
+  if (dynamic_cast<UILobby*>(top) != nullptr) EventManager::Instance().AddEvent(OpenDailyNotice);
 }
 
 }  // namespace

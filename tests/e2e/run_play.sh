@@ -24,6 +24,21 @@ if [ -f "$settings" ]; then
     }' "$settings" > "$dir/backend.json" || exit 2
   export VT_BACKEND_CONFIG="$dir/backend.json"
 fi
+# A line "#local-time HH:MM:SS" starts the run at that local time of day, through a time zone made
+# for it: a script can let the game's clock pass midnight within a minute of game time.
+local_time=$(awk '/^#local-time[ \t]/ { print $2; exit }' "$2")
+if [ -n "$local_time" ]; then
+  TZ=$(awk -v t="$local_time" -v now="$(date -u +%s)" 'BEGIN {
+      if (split(t, p, ":") != 3) exit 1
+      want = p[1] * 3600 + p[2] * 60 + p[3]
+      off = ((want - now % 86400) % 86400 + 86400) % 86400
+      if (off > 43200) off -= 86400
+      sign = off > 0 ? "-" : "+"
+      if (off < 0) off = -off
+      printf "LOC%s%02d:%02d:%02d", sign, int(off / 3600), int((off % 3600) / 60), off % 60
+    }') || exit 2
+  export TZ
+fi
 play() {
   VT_CACHE_DIR="$dir/cache" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     "$1" --headless --data-dir "$dir/data" --play "$2"
