@@ -11,7 +11,6 @@
 #include "client/core/game_manager.h"
 #include "client/player_script.h"
 #include "client/screen_gallery.h"
-#include "client/settings/settings_wiring.h"
 #include "client/vn/ui_typing_talk_box.h"
 #include "platform/app/app.h"
 #include "platform/app/device.h"
@@ -97,7 +96,6 @@ int RunGame(const LaunchOptions& options) {
     std::cerr << "veridane: cannot load the launch scene " << kLaunchScene << "\n";
     return 1;
   }
-  Vantor::WireSettingsLayer();
 
   using Clock = std::chrono::steady_clock;
   const auto launched = Clock::now();

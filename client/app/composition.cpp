@@ -44,6 +44,7 @@
 #include "client/screens/hub/ui_lobby.h"
 #include "client/story/episode_manager.h"
 #include "client/story/script_manager.h"
+#include "client/settings/settings_wiring.h"
 #include "client/story/story_screens.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -115,10 +116,6 @@ void BindNetwork(NetworkHooks& net) {
     engine::DestroyImmediate(&director->gameObject());
   };
   net.pushTitle = [] { GameManager::Instance().Push<UITitle>(Constants::kPREFAB_UI_TITLE); };
-  net.closeSettings = [] {
-    const std::string settings = StoryScreens::RegisteredName("UIConfig");
-    if (!settings.empty()) GameManager::Instance().Pop(settings);
-  };
   net.reportAchievement = [](kACHIEVEMENT key) { AchievementManager::Instance().ReportProgress(key); };
   net.completeEndingCount = [](int type) {
     const ScriptManager* director = ScriptManager::Existing();
@@ -182,26 +179,25 @@ void BindTitle(TitleHooks& title) {
 // ---- the lobby and the top bar ----
 
 void BindHub(HubHooks& hub) {
-  hub.pushNotice = [](const std::function<void()>&) { ShowNotAvailableYet("HubHooks.pushNotice"); };
-  hub.isNewNotice = NothingYet("HubHooks.isNewNotice", false);
   hub.pushMail = NotAvailableYet("HubHooks.pushMail");
   hub.pushShop = [](bool) { ShowNotAvailableYet("HubHooks.pushShop"); };
   hub.pushCharacter = NotAvailableYet("HubHooks.pushCharacter");
   hub.pushOfferwall = NotAvailableYet("HubHooks.pushOfferwall");
   hub.pushInvestigation = NotAvailableYet("HubHooks.pushInvestigation");
   hub.pushCaseFile = NotAvailableYet("HubHooks.pushCaseFile");
-  hub.pushConfig = NotAvailableYet("HubHooks.pushConfig");
   hub.pushEvidence = [](engine::Transform*) { LogNotAvailableYet("HubHooks.pushEvidence"); };
   hub.notifyEvidence = [](std::string_view) { LogNotAvailableYet("HubHooks.notifyEvidence"); };
   hub.pushRandomRewardAd = SkippedForNow("HubHooks.pushRandomRewardAd");
   hub.pushSpecialPackage = SkippedForNow("HubHooks.pushSpecialPackage");
-  hub.pushReviewPopup = SkippedForNow("HubHooks.pushReviewPopup");
-  hub.pushQuitPopup = [] { UILobby::AskToQuit(); };
   hub.purchasedCount = [](int) {
     LogNotAvailableYet("HubHooks.purchasedCount");
     return 0;
   };
 }
+
+// ---- settings, notices, and the consent, review and quit popups ----
+// BindSettingsScreens: the top bar's settings, the lobby's notices, review and quit popups, and
+// the close of the settings after a story reset.
 
 // ---- the side stories, the ending screens and the tours ----
 
@@ -250,8 +246,8 @@ void AddStartupSteps() {
   StartupSteps::Add(kSTARTUP::CreatePools, "UIAssetDirection", [] {
     PoolManager::Instance().Create<UIAssetDirection>(Constants::kPREFAB_UI_ASSET_DIRECTION, 1);
   });
-  StartupSteps::Add(kSTARTUP::CreatePools, "UINoticeSlot", SkippedForNow("the notice slot pool"));
-  StartupSteps::Add(kSTARTUP::CreatePools, "UIQuitBanner", SkippedForNow("the quit banner pool"));
+  StartupSteps::Add(kSTARTUP::CreatePools, "UINoticeSlot", CreateNoticeSlotPool);
+  StartupSteps::Add(kSTARTUP::CreatePools, "UIQuitBanner", CreateQuitBannerPool);
   StartupSteps::Add(kSTARTUP::FacebookInit, "VtFacebook",
                     [] { Fablemint::VtFacebook::Instance().InitializationFromSettings(); });
   // After the logo.
@@ -278,6 +274,9 @@ void AddStartupSteps() {
         account ? account() : BackendConnection::Instance().GetUUID());
   });
   StartupSteps::Add(kSTARTUP::ShowTitle, "UITitle", UITitle::ShowAndValidate);
+  // A first start answers its age and ad consent over the title, before any sign-in.
+  StartupSteps::Add(kSTARTUP::ShowTitle, "UIPrivacyPopup", ShowConsentIfNeeded);
+  StartupSteps::Add(kSTARTUP::ShowTitle, "UINotice", InstallDailyNotice);
   // After client validation.
   StartupSteps::Add(kSTARTUP::CrossPromotion, "CrossPromotionManager", [] {
     auto& promotion = Ad::CrossPromotionManager::Instance();
@@ -295,6 +294,7 @@ void ComposeGame() {
   BindTitle(GetTitleHooks());
   BindHub(GetHubHooks());
   BindStoryScreens(GetHubHooks(), StoryScreens::GetHooks(), GetIllustHooks());
+  BindSettingsScreens(GetHubHooks(), NetworkManager::Instance().Hooks());
   AddProgressSources();
   AddStartupSteps();
 }

@@ -56,7 +56,7 @@ void OnTopLayer(VtLayer* top) {
 
 }  // namespace
 
-void InstallSettingsHooks(HubHooks& hub, NetworkHooks& network) {
+void BindSettingsScreens(HubHooks& hub, NetworkHooks& network) {
   hub.pushConfig = [] {
     if (GameManager::Instance().Push<UIConfig>(Constants::kPREFAB_UI_CONFIG) == nullptr) {
       engine::LogError("the settings could not open");
@@ -82,11 +82,11 @@ void InstallSettingsHooks(HubHooks& hub, NetworkHooks& network) {
 
 void InstallDailyNotice() { GameManager::Instance().AddChangeTopLayerEvent(OnTopLayer); }
 
-void CreateSettingsPools() {
-  auto& pools = PoolManager::Instance();
-  pools.Create<Fablemint::UINoticeSlot>(Constants::kPREFAB_UI_NOTICE_SLOT, 1);
-  pools.Create<Ad::UIQuitBanner>(Constants::kPREFAB_UI_QUIT_BANNER, 1);
+void CreateNoticeSlotPool() {
+  PoolManager::Instance().Create<Fablemint::UINoticeSlot>(Constants::kPREFAB_UI_NOTICE_SLOT, 1);
 }
+
+void CreateQuitBannerPool() { PoolManager::Instance().Create<Ad::UIQuitBanner>(Constants::kPREFAB_UI_QUIT_BANNER, 1); }
 
 void ShowConsentIfNeeded() {
   if (DataManager::Instance().ConfigData().AGE > 0) return;
@@ -94,12 +94,4 @@ void ShowConsentIfNeeded() {
     engine::LogError("the age and consent popup could not open");
   }
 }
-
-void WireSettingsLayer() {
-  InstallSettingsHooks(GetHubHooks(), NetworkManager::Instance().Hooks());
-  InstallDailyNotice();
-  CreateSettingsPools();
-  ShowConsentIfNeeded();
-}
-
 }  // namespace Vantor

@@ -39,7 +39,8 @@ class NoticeTest : public SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
-    CreateSettingsPools();
+    CreateNoticeSlotPool();
+    CreateQuitBannerPool();
   }
   // A cached picture of that height for the address.
   static void Cache(const std::string& image, int height) {

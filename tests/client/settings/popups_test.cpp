@@ -40,7 +40,8 @@ class PopupsTest : public SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
-    CreateSettingsPools();
+    CreateNoticeSlotPool();
+    CreateQuitBannerPool();
     quitServices_ = UIQuitPopup::DefaultServices();
     privacyServices_ = UIPrivacyPopup::DefaultServices();
     reviewServices_ = UIReviewPopup::DefaultServices();
@@ -110,7 +111,7 @@ TEST_F(PopupsTest, QuitBannersStackDownFromTheTopAndOpenTheirPages) {
 }
 
 TEST_F(PopupsTest, TheLobbysBackKeyOpensTheQuitPopup) {
-  InstallSettingsHooks(GetHubHooks(), NetworkManager::Instance().Hooks());
+  BindSettingsScreens(GetHubHooks(), NetworkManager::Instance().Hooks());
   OpenLobby();
   Frames(1);
   PressBack();
