@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes resources/Atlas/Popup.png and Popup.json: the item icons of the item popup (ITEM_<code>)
 and the pictures of the intimacy popup (Intimacy_char<code>, Intimacy_heart); the chat bubbles of the
-character episodes show the same portraits as Voicep_<code>.
+character episodes show the same portraits as Voicep_<code>. The characters are drawn as the demo
+draws them (demo/authoring/art_people.py, rendered with librsvg).
 
 Shapes drawn from simple formulas with 4x4 supersampling, in the palette of the story atlas. Run
 it again after changing a picture."""
@@ -9,7 +10,14 @@ import json
 import math
 import os
 
+import sys
+
+import svg_pixels
 from story_atlas import BRASS, CREAM, INK, NAVY, TEAL, WHITE, png
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "authoring"))
+import art_kit  # noqa: E402
+import art_people as people  # noqa: E402
 
 ROSE, LEAF = (214, 72, 96), (74, 158, 92)
 
@@ -70,6 +78,19 @@ def render(size, layers):
     return rows
 
 
+def portrait(code, tint, size):
+    """The character as the demo draws them, smiling, head and shoulders in a round badge."""
+    outfit = 6000 if code == 2 else 6000 + code * 10 + 1
+    k = size / 300
+
+    def body(d):
+        return ('<clipPath id="badge"><circle cx="%g" cy="%g" r="%g"/></clipPath>' % (size / 2, size / 2, size / 2 - 2)
+                + '<circle cx="%g" cy="%g" r="%g" fill="#%02X%02X%02X"/>' % ((size / 2, size / 2, size / 2 - 2) + tint)
+                + '<g clip-path="url(#badge)"><g transform="translate(%g %g) scale(%g)">%s</g></g>'
+                % (-130 * k, -100 * k, k, people.person(code, d, 2, outfit)))
+    return svg_pixels.render(art_kit.picture(size, size, body), size, size)
+
+
 def pictures():
     out = {
         "ITEM_1000": render(64, [(key, BRASS + (255,))]),
@@ -80,7 +101,10 @@ def pictures():
     tints = [TEAL, BRASS, ROSE, LEAF, INK, (120, 96, 170), (90, 140, 190)]
     for code in range(1, 14):
         tint = tints[code % len(tints)]
-        out["Intimacy_char%d" % code] = render(160, [(badge, tint + (255,)), (person, CREAM + (255,))])
+        if code in people.CAST:
+            out["Intimacy_char%d" % code] = portrait(code, tint, 160)
+        else:
+            out["Intimacy_char%d" % code] = render(160, [(badge, tint + (255,)), (person, CREAM + (255,))])
     return out
 
 
