@@ -19,6 +19,9 @@ CAST = {
              extras=('moustache', 'lines', 'heavy')),
 }
 CAST[2] = CAST[1]   # the night look of the protagonist is the same person
+# people who appear only in drawn scenes, never on the stage: the senior officer of twenty years ago
+EXTRAS = {90: dict(skin='warm', hair='#6A6A70', style='cap', eyes='#2A2A2A', build='stout',
+                   extras=('moustache', 'lines', 'heavy'))}
 
 # face id -> eyes, brows, mouth, marks
 EXPRESSIONS = {
@@ -30,6 +33,8 @@ EXPRESSIONS = {
     16: ('happy', 'soft', 'laugh', ('blush',)), 17: ('wide', 'worried', 'wavy', ('blush', 'sweat')),
     18: ('open', 'flat', 'small', ('blush',)), 19: ('big', 'worried', 'small', ()), 20: ('wide', 'raised', 'o', ('blush',)),
 }
+# looks only drawn scenes use
+SCENE_EXPRESSIONS = {'asleep': ('closed', 'flat', 'flat', ())}
 # the five expressions a reviewer checks first: neutral, smiling, angry, surprised, sad
 KEY_FACES = (('neutral', 12), ('smiling', 2), ('angry', 13), ('surprised', 10), ('sad', 11))
 
@@ -70,6 +75,9 @@ def _eye(x, kind, c, skin_dark):
     out = []
     if kind in ('happy',):
         return lid % (x - 13, y + 3, x, y - 11, x + 13, y + 3, INK, 4.5)
+    if kind == 'closed':
+        return lid % (x - 13, y, x, y + 6, x + 13, y, INK, 4) + (
+            line(x - (11 if x < 100 else -11), y + 2, x - (15 if x < 100 else -15), y + 6, INK, 2.5) if c['fem'] else '')
     if kind == 'half':
         out.append(path('M%g %g A13 %g 0 0 0 %g %g Z' % (x - 13, y - 1, ry, x + 13, y - 1), '#FFFFFF', None, 0))
         out.append(path('M%g %g A%g %g 0 0 0 %g %g Z' % (x - iris, y - 1, iris, iris, x + iris, y - 1),
@@ -143,11 +151,11 @@ def _mouth(kind, c):
 
 def face_group(code, n, defs):
     """The front of the head in a 200 x 200 frame."""
-    c = dict(CAST[code])
+    c = dict(CAST.get(code) or EXTRAS[code])
     c.setdefault('fem', False)
     extras = c.get('extras', ())
     skin, shade = SKIN[c['skin']]
-    eyes, brows, mouth, marks = EXPRESSIONS[n]
+    eyes, brows, mouth, marks = EXPRESSIONS.get(n) or SCENE_EXPRESSIONS[n]
     out = [ellipse(30, 114, 10, 16, skin, INK, 3), ellipse(170, 114, 10, 16, skin, INK, 3),
            path(_face_outline(c), defs.shaded(skin, 0.16), INK, 3.5)]
     out.append(path('M40 150 C52 180 80 190 100 190 C86 184 58 172 40 150 Z', shade, None, 0, ' opacity="0.5"'))
@@ -246,7 +254,7 @@ BUILD = {'slim': (102, 78), 'medium': (124, 98), 'broad': (138, 106), 'stout': (
 
 def _body(code, index, d, n=12):
     """A standing figure in the 560 x 1120 frame, head frame at (180, 130)."""
-    c = CAST[code]
+    c = CAST.get(code) or EXTRAS[code]
     style, main, inner, legs, shoes, neck, extras = OUTFITS[index]
     sw, ww = BUILD[c['build']]
     skin, shade = SKIN[c['skin']]

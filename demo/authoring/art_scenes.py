@@ -33,7 +33,7 @@ def cut_101(d):  # Mirae at the foot of the gear housing, key in hand, watch sto
     out = [rect(0, 0, CW, CH, '#2A2418'), _place('CLOCK_ROOM', d, 0.8, 0, -430)]
     out.append(rect(0, 0, CW, CH, '#000000', extra=' opacity="0.25"'))
     out.append(path('M40 0 L200 0 L420 420 L120 420 Z', '#FFF1C8', None, 0, ' opacity="0.12"'))
-    out.append(group(people.person(8, d, 1, 6081), 'translate(520 235) rotate(84) scale(0.4)'))
+    out.append(group(people.person(8, d, 'asleep', 6081), 'translate(520 235) rotate(84) scale(0.4)'))
     out.append(path('M330 360 q-60 26 -120 10 q30 20 110 8 Z', '#121216', None, 0, ' opacity="0.9"'))
     out.append(obj.key(d, 150, 360, 0.25, SILVER_KEY, -70))
     out.append(obj.watch(d, 250, 300, 0.16))
@@ -51,8 +51,14 @@ def cut_102(d):  # a flare in the sea cave: the iron door, its brass plate, a cu
     out.append(obj.iron_door(d, 320, 220, 1.2))
     out.append(obj.cufflink(d, 433, 178, 0.22))
     out.append(ellipse(433, 178, 22, 22, d.glow('#FFFFFF', 0.6)))
-    out.append(path('M0 420 L40 300 Q60 280 80 300 L120 420 Z', '#E8C8AA', INK, 3))
-    out.append(rect(54, 230, 20, 80, '#C8384A', INK, 3, 4) + ellipse(64, 222, 16, 24, '#FFD0A0'))
+    # Sehui's arm holding up the flare
+    out.append(ellipse(64, 214, 60, 60, d.glow('#FFF0C0', 0.9)))
+    out.append(rect(54, 220, 20, 90, '#C8384A', INK, 3, 4))
+    out.append(path('M56 214 q8 -30 8 -40 q10 16 8 40 Z', '#FFF4C8', '#FFB060', 2))
+    out.append(path('M10 420 L44 300 L96 300 L130 420 Z', d.shaded('#B89A6A'), INK, 3))
+    out.append(rect(40, 292, 60, 18, dark('#B89A6A', 0.2), INK, 2, 4))
+    out.append(path('M48 296 Q46 268 60 262 L80 262 Q92 270 88 296 Z', '#F6DCC6', INK, 2.5))
+    out += [line(56 + k * 8, 268, 56 + k * 8, 282, '#D2A68A', 2) for k in range(3)]
     out.append(_vignette(d, strength=0.7))
     return ''.join(out)
 
@@ -123,8 +129,8 @@ def cut_109(d):  # the letter from Gull Island on the desk
 def cut_110(d):  # a young constable on the flooded causeway at dawn, twenty years ago
     out = [_place('CAUSEWAY_MORNING', d, 0.78, 0, -330)]
     out.append(path('M140 330 q60 -26 150 -6 q20 14 -10 24 q-80 10 -140 -18 Z', '#E6E2DA', INK, 2))
-    out.append(_who(6, d, 320, 100, 0.24, 11, 6061))
-    out.append(_who(13, d, 400, 96, 0.25, 8, 6132))
+    out.append(_who(3, d, 310, 100, 0.24, 11, 6061))   # Myeong-hwi, a young constable
+    out.append(_who(90, d, 400, 96, 0.25, 8, 6073))    # his senior officer
     out.append(_sepia(CW, CH, 0.42))
     out.append(_vignette(d, strength=0.6))
     return ''.join(out)
