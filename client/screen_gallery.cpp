@@ -5,6 +5,7 @@
 #include <map>
 
 #include "client/app/composition.h"
+#include "client/settings/settings_gallery.h"
 #include "platform/app/app.h"
 #include "platform/app/disposers.h"
 #include "platform/log/log.h"
@@ -52,6 +53,7 @@ GalleryReport ScreenGallery::Render(const std::filesystem::path& outDir) {
   const bool was_strict = engine::Templates::strict();
   // Show what can be shown: a field that does not bind is reported, not fatal.
   engine::Templates::SetStrict(false);
+  Vantor::AddSettingsGallerySamples(AddSample);
   for (const std::string& path : TemplatePaths()) {
     engine::App app;
     ComposeGame();

@@ -30,6 +30,8 @@ class UINoticeSlot : public Vantor::VtObject {
   // Shows the cached picture, or starts fetching it.
   void UpdateUI(const Vantor::NoticeData& data);
   void OnBtn();
+  // The picture at its natural size, hanging below the slot's origin as its touch area.
+  void ShowImage(std::shared_ptr<const engine::Image> image);
   // Stops a running fetch and drops the picture; the slot is destroyed with the list.
   void DisposeObject() override;
 
@@ -42,7 +44,6 @@ class UINoticeSlot : public Vantor::VtObject {
   [[nodiscard]] static std::string ImageAddress(const std::string& imagePath, const std::string& contentUrl);
 
  private:
-  void ShowImage(std::shared_ptr<const engine::Image> image);
   void OnDownload(const std::string& error, const std::vector<std::uint8_t>* bytes);
 
   engine::BoxCollider* m_BoxCollider = nullptr;

@@ -15,9 +15,11 @@ bool UIQuitBanner::UpdateUI(const BASE_AD_DATA& data, std::function<bool(const s
   auto picture = LoadBundlePicture(kBUNDLE::Ads, "Ads/" + data.BANNER_NAME);
   if (picture == nullptr) engine::LogWarning("quit popup: no banner picture Ads/{}", data.BANNER_NAME);
   const bool found = picture != nullptr;
-  SetPicture(m_Texture, std::move(picture));
+  ShowPicture(std::move(picture));
   return found;
 }
+
+void UIQuitBanner::ShowPicture(std::shared_ptr<const engine::Image> picture) { SetPicture(m_Texture, std::move(picture)); }
 
 void UIQuitBanner::OnBtn() {
   if (m_OpenUrl && !m_Data.AOS_URL.empty()) m_OpenUrl(m_Data.AOS_URL);

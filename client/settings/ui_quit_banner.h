@@ -3,6 +3,7 @@
 // store page. Pooled: closing the popup returns it.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "client/core/vt_object.h"
@@ -24,6 +25,8 @@ class UIQuitBanner : public VtObject {
   // there is none (the banner then shows empty but still opens its page).
   bool UpdateUI(const BASE_AD_DATA& data, std::function<bool(const std::string& url)> openUrl);
   void OnBtn();
+  // The picture at its natural size; none empties the banner.
+  void ShowPicture(std::shared_ptr<const engine::Image> picture);
   // Drops the picture and goes back to the pool.
   void DisposeObject() override;
 

@@ -51,12 +51,18 @@ void UIReviewPopup::Initialization() {
 void UIReviewPopup::Fill(const Vantor::REVIEW_DATA& row) {
   const auto& texts = Vantor::TextManager::Instance();
   m_CharCode = row.CHAR_CODE;
-  if (m_Label != nullptr) m_Label->SetText(texts.GetBundleText(row.STRING));
-  if (m_LabelYesButton != nullptr) m_LabelYesButton->SetText(texts.GetBundleText(row.ANS_YES));
-  if (m_LabelNoButton != nullptr) m_LabelNoButton->SetText(texts.GetBundleText(row.ANS_NO));
   const int outfit = DataManager::Instance().GetDefaultClothes(row.CHAR_CODE);
   auto picture = Vantor::LoadBundlePicture(Vantor::kBUNDLE::Costume, "Textures/Costume/" + std::to_string(outfit));
   if (picture == nullptr) engine::LogWarning("review popup: no costume picture {}", outfit);
+  ShowRequest(texts.GetBundleText(row.STRING), texts.GetBundleText(row.ANS_YES), texts.GetBundleText(row.ANS_NO),
+              std::move(picture));
+}
+
+void UIReviewPopup::ShowRequest(const std::string& message, const std::string& yes, const std::string& no,
+                                std::shared_ptr<const engine::Image> picture) {
+  if (m_Label != nullptr) m_Label->SetText(message);
+  if (m_LabelYesButton != nullptr) m_LabelYesButton->SetText(yes);
+  if (m_LabelNoButton != nullptr) m_LabelNoButton->SetText(no);
   Vantor::SetPicture(m_Texture, std::move(picture));
 }
 

@@ -4,6 +4,7 @@
 // on a later lobby visit. A failed request leaves it open, store page unopened, to try again.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "client/core/vt_object.h"
@@ -41,6 +42,9 @@ class UIReviewPopup : public Vantor::VtLayer {
 
   void OnBtnReview();
   void OnBtnClose() { OnEscapeEvent(); }
+  // The request as shown: the message, the two button labels and the character's picture.
+  void ShowRequest(const std::string& message, const std::string& yes, const std::string& no,
+                   std::shared_ptr<const engine::Image> picture);
 
   [[nodiscard]] int CharCode() const { return m_CharCode; }
   [[nodiscard]] std::string Message() const { return m_Label != nullptr ? m_Label->text() : ""; }
