@@ -21,6 +21,12 @@ def waves(y, amplitude, length, phase):
     return sd
 
 
+def inside(shape):
+    """The shape cut to the picture's rounded frame."""
+    frame = rrect(0, 0, W, H, 18)
+    return lambda x, y: max(shape(x, y), frame(x, y))
+
+
 def tide():
     lighthouse = union(polygon([(408, 92), (432, 92), (440, 200), (400, 200)]), rrect(396, 76, 444, 96, 4))
     return [
@@ -30,9 +36,9 @@ def tide():
         (polygon([(330, 210), (420, 150), (520, 210)]), INK, None, 0),
         (lighthouse, CREAM, INK, 3),
         (rrect(404, 118, 436, 128, 2), SEAL, None, 0),
-        (polygon([(444, 84), (600, 40), (600, 130)]), (244, 220, 150, 90), None, 0),
-        (waves(214, 6, 90, 0), SEA, None, 0),
-        (waves(240, 5, 70, 1.3), TEAL, None, 0),
+        (inside(polygon([(444, 84), (600, 40), (600, 130)])), (250, 226, 140, 140), None, 0),
+        (inside(waves(214, 6, 90, 0)), SEA, None, 0),
+        (inside(waves(240, 5, 70, 1.3)), TEAL, None, 0),
         (rrect(60, 262, 540, 268, 3), FOAM, None, 0),
         (rrect(0, 0, W, H, 18), (0, 0, 0, 0), BRASS, 6),
     ]
