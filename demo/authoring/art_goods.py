@@ -75,7 +75,7 @@ def _forest(d, w, h):
 
 def _glasshouse(d, w, h):
     out = [rect(0, 0, w, h, d.vertical('#101830', '#2A3A5A')), stars(w, h // 2, 11, 40), moon(w * 0.8, h * 0.12, 30, '#141C34')]
-    cx, base, gw = w / 2, h * 0.85, w * 0.7
+    cx, base, gw = w / 2, h * 0.85, min(w * 0.7, h * 0.85)
     out.append(path('M%g %g L%g %g L%g %g L%g %g L%g %g Z' % (cx - gw / 2, base, cx - gw / 2, base - gw * 0.5, cx,
                                                               base - gw * 0.85, cx + gw / 2, base - gw * 0.5, cx + gw / 2,
                                                               base), '#BFE6D8', '#E6F0F0', 6, ' fill-opacity="0.25"'))
@@ -85,8 +85,9 @@ def _glasshouse(d, w, h):
     out.append(ellipse(cx, base - gw * 0.3, gw * 0.4, gw * 0.3, d.glow('#9AF0C0', 0.5)))
     for k in range(7):
         x = cx - gw * 0.4 + k * gw * 0.13
-        out.append(path('M%g %g q-20 -60 0 -%g q20 60 0 %g' % (x, base, 80 + (k % 3) * 40, 80 + (k % 3) * 40), '#3E8A5A',
-                        INK, 2))
+        tall, wide = gw * (0.2 + (k % 3) * 0.08), gw * 0.045
+        out.append(path('M%g %g q-%g -%g 0 -%g q%g %g 0 %g' % (x, base, wide, tall * 0.6, tall, wide, tall * 0.6, tall),
+                        '#3E8A5A', INK, 2))
     out.append(rect(0, base, w, h - base, '#101820'))
     return ''.join(out)
 

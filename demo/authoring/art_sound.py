@@ -73,7 +73,7 @@ def _chord(root, scale, c, octave=0, seventh=False):
 def _harmony(root, scale, meter, chords, style):
     out = []
     for c in chords:
-        tones = _chord(root, scale, c, 1, style == 'stabs7')
+        tones = _chord(root, scale, c, 0, style == 'stabs7')
         if style == 'hold':
             out.append([tones, meter])
         elif style == 'arp':
