@@ -108,17 +108,18 @@ def main():
         f, n = r['DIRECTION_FILE'], r['SCEN_NUMBER']
         draw = scenes.SIDES[n]
         for suffix, grey in (('', False), ('_ENABLE', False), ('_DISABLE', True)):
-            put('atlas/Atlas/SideStory/%s%s.svg' % (f, suffix), scenes.crop(draw, 300, 200, grey=grey))
+            put('atlas/Atlas/SideStory/%s%s.svg' % (f, suffix), scenes.crop(draw, 300, 200, grey=grey, focus=scenes.FOCUS[('side', n)]))
             sprites[f + suffix] = 'SideStory/%s%s.svg' % (f, suffix)
         put('illust/Textures/Illust/9100%d.svg' % n, scenes.illustration(draw))
-        put('share/Textures/Share/910%02d.svg' % n, scenes.crop(draw, 720, 720))
+        put('share/Textures/Share/910%02d.svg' % n, scenes.crop(draw, 720, 720, focus=scenes.FOCUS[('side', n)]))
     atlas('atlas/Atlas/SideStory.atlas.json', sprites)
     for n in sorted({r['SCEN_NUMBER'] for r in load('ENDING_SEQ.json')}):
         draw = scenes.ENDINGS[n]
         put('illust/Textures/Illust/9000%d.svg' % n, scenes.illustration(draw))
-        put('share/Textures/Share/9000%d.svg' % n, scenes.crop(draw, 720, 720))
-        put('record/Textures/Record/ENDING_%02d.svg' % n, scenes.crop(draw, 300, 400))
-        put('record/Textures/Record/ENDING_%02d_LOCK.svg' % n, scenes.crop(draw, 300, 400, locked=True))
+        focus = scenes.FOCUS[('ending', n)]
+        put('share/Textures/Share/9000%d.svg' % n, scenes.crop(draw, 720, 720, focus=focus))
+        put('record/Textures/Record/ENDING_%02d.svg' % n, scenes.crop(draw, 300, 400, focus=focus))
+        put('record/Textures/Record/ENDING_%02d_LOCK.svg' % n, scenes.crop(draw, 300, 400, locked=True, focus=focus))
     for a in load('ADS.json'):
         put('ads/Ads/%s.svg' % a['IMAGE_NAME'], goods.promo(a['IMAGE_NAME'], 720, 1280))
         put('ads/Ads/%s.svg' % a['BANNER_NAME'], goods.promo(a['BANNER_NAME'], 600, 200))

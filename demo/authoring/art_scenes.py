@@ -260,10 +260,17 @@ def illustration(draw):
     return picture(720, 1280, draw)
 
 
-def crop(draw, w, h, grey=False, locked=False, frame=True):
-    """A smaller picture of an illustration: its middle, scaled to fill w x h."""
+# the height each illustration's subject stands at, which smaller pictures of it keep in view
+FOCUS = {('ending', 1): 760, ('ending', 2): 720, ('ending', 3): 700, ('ending', 4): 660,
+         ('side', 1): 1000, ('side', 2): 960, ('side', 3): 620, ('side', 4): 700, ('side', 5): 760,
+         ('side', 6): 700, ('side', 7): 700}
+
+
+def crop(draw, w, h, grey=False, locked=False, frame=True, focus=640):
+    """A smaller picture of an illustration, scaled to fill w x h around the height `focus`."""
     s = max(w / 720, h / 1280) * (1.0 if h / w > 1.2 else 1.15)
-    ox, oy = (w - 720 * s) / 2, (h - 1280 * s) / 2
+    ox = (w - 720 * s) / 2
+    oy = min(0, max(h - 1280 * s, h / 2 - focus * s))
 
     def draw_crop(d):
         out = [group(draw(d), 'translate(%g %g) scale(%g)' % (ox, oy, s))]
