@@ -56,6 +56,7 @@ CallOutcome Functions::Call(const std::string& name, const nlohmann::json& data,
   if (access == Access::kOpen) return ServerData();
   if (auth == nullptr) return Fail("UNAUTHENTICATED", "the call needs a valid ID token");
   if (auto refused = CheckCaller(data, *auth)) return *refused;
+  const auto one_at_a_time = accounts_.Lock(auth->uid);
   if (name == "onGetAllV2") return GetAll(data, *auth);
   if (name == "onUpdateUserData") return UpdateUserData(data, *auth);
   return UpdateActiveDt(data, *auth);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "server/account_locks.h"
 #include "server/config.h"
 #include "server/store.h"
 #include "server/tokens.h"
@@ -41,6 +42,7 @@ class Functions {
   Store& store_;
   const ServerConfig& config_;
   Clock clock_;
+  AccountLocks accounts_;
 };
 
 }  // namespace backend

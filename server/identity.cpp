@@ -97,6 +97,9 @@ HttpReply IdentityService::SignInWithIdp(const nlohmann::json& body) {
   std::string failure;
   const auto now = tokens_.clock()();
   store_.Transact([&](Transaction& t) {
+    // The work may run again; it starts afresh each time.
+    is_new = false;
+    failure.clear();
     const auto owner = t.FindLink(provider, link->federated_id);
     if (!link_uid.empty()) {
       const auto user = t.LoadUser(link_uid);

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <functional>
 #include <stdexcept>
-#include <vector>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace backend {
 namespace {
@@ -31,14 +35,35 @@ const std::vector<const char*>& Migrations() {
   return steps;
 }
 
+constexpr std::size_t kVersionSlots = 1 << 16;
+// After this many runs that met a change, the work runs holding the commit lock throughout.
+constexpr int kOptimisticAttempts = 16;
+
+// Something the transaction read changed before it could commit. Not a std::exception, so no
+// handler inside the work mistakes it for a failure of its own.
+struct Conflict {};
+
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
   throw std::runtime_error(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "no database"));
 }
 
-// Binding and reading helpers over a cached statement.
+void ExecOn(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error != nullptr ? error : "unknown error";
+    sqlite3_free(error);
+    throw std::runtime_error(std::string("SQL failed: ") + message);
+  }
+}
+
+// Binding and reading helpers over a cached statement; the statement is reset when the row goes,
+// so no read stays open on an old snapshot.
 class Row {
  public:
   Row(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
+  ~Row() { sqlite3_reset(s_); }
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
   Row& Text(int i, const std::string& v) {
     sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     return *this;
@@ -70,14 +95,132 @@ class Row {
   sqlite3_stmt* s_;
 };
 
+}  // namespace
+
+class SqliteStore::Connection {
+ public:
+  Connection(const std::filesystem::path& file, Sync sync) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      throw std::runtime_error("cannot open " + file.string() + ": " + message);
+    }
+    try {
+      // Another process (the flagging command) may hold the file for a moment.
+      sqlite3_busy_timeout(db_, 5000);
+      ExecOn(db_, "PRAGMA journal_mode = WAL");
+      ExecOn(db_, sync == Sync::kFull ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+      ExecOn(db_, "PRAGMA foreign_keys = ON");
+    } catch (...) {
+      sqlite3_close(db_);
+      throw;
+    }
+  }
+  ~Connection() {
+    for (auto& [sql, s] : statements_) sqlite3_finalize(s);
+    sqlite3_close(db_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // A prepared statement from the cache; reset and cleared for binding.
+  Row Q(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+      sqlite3_stmt* s = nullptr;
+      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        Fail(db_, "cannot prepare a statement");
+      }
+      it = statements_.emplace(sql, s).first;
+    }
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return Row(db_, it->second);
+  }
+  void Exec(const char* sql) { ExecOn(db_, sql); }
+  [[nodiscard]] sqlite3* db() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::unordered_map<const char*, sqlite3_stmt*> statements_;
+};
+
+// One commit at a time. Each bumps the count of every slot it writes a row of; a transaction that
+// read a slot at another count has read something that changed. Another process (the flagging
+// command) may commit too: that is seen from the file's data version, and then every transaction
+// that read before it runs again.
+class SqliteStore::Commits {
+ public:
+  Commits(const std::filesystem::path& file, Sync sync)
+      : versions(std::make_unique<std::atomic<std::uint64_t>[]>(kVersionSlots)),
+        monitor_(std::make_unique<Connection>(file, sync)),
+        seen_(DataVersion()) {}
+
+  // With the lock held: true when another process has committed since the last look.
+  bool ChangedElsewhere() {
+    const auto now = DataVersion();
+    if (now == seen_) return false;
+    seen_ = now;
+    epoch.fetch_add(1, std::memory_order_release);
+    return true;
+  }
+  // With the lock held, after a commit of ours.
+  void Committed() { seen_ = DataVersion(); }
+
+  std::mutex mutex;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> versions;
+  std::atomic<std::uint64_t> epoch{0};
+
+ private:
+  std::int64_t DataVersion() {
+    auto r = monitor_->Q("PRAGMA data_version");
+    r.Step();
+    return r.ColInt(0);
+  }
+
+  std::unique_ptr<Connection> monitor_;
+  std::int64_t seen_ = 0;
+};
+
+namespace {
+
 class SqliteTransaction final : public Transaction {
  public:
-  explicit SqliteTransaction(SqliteStore& store) : store_(store) {}
+  SqliteTransaction(SqliteStore::Connection& c, SqliteStore::Commits& commits, bool locked)
+      : c_(c), commits_(commits) {
+    if (locked) Lock();
+  }
+  ~SqliteTransaction() override { Abandon(); }
+  SqliteTransaction(const SqliteTransaction&) = delete;
+  SqliteTransaction& operator=(const SqliteTransaction&) = delete;
 
-  Row Q(const char* sql) { return Row(store_.db(), store_.Prepare(sql)); }
+  // Stores the writes, unless something read has changed (Conflict).
+  void Commit() {
+    if (!locked_) {
+      if (written_.empty()) return;  // read only
+      Lock();
+    }
+    if (sqlite3_exec(c_.db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      const std::string message = sqlite3_errmsg(c_.db());
+      Abandon();
+      throw std::runtime_error("commit failed: " + message);
+    }
+    begun_ = false;
+    commits_.Committed();
+    for (const auto slot : written_) commits_.versions[slot].fetch_add(1, std::memory_order_release);
+    lock_.unlock();
+  }
+  void Abandon() {
+    if (begun_) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    begun_ = false;
+    if (lock_.owns_lock()) lock_.unlock();
+    pending_.clear();
+  }
 
   std::optional<Account> LoadAccount(const std::string& uid) override {
-    auto r = Q("SELECT session_dt, flagged, data FROM accounts WHERE uid = ?1");
+    Reading("a", uid);
+    auto r = c_.Q("SELECT session_dt, flagged, data FROM accounts WHERE uid = ?1");
     if (!r.Text(1, uid).Step()) return std::nullopt;
     Account a;
     a.uid = uid;
@@ -87,29 +230,37 @@ class SqliteTransaction final : public Transaction {
     return a;
   }
   void SaveAccount(const Account& a) override {
-    Q("INSERT INTO accounts (uid, session_dt, flagged, data) VALUES (?1, ?2, ?3, ?4) "
-      "ON CONFLICT (uid) DO UPDATE SET session_dt = excluded.session_dt, flagged = excluded.flagged, "
-      "data = excluded.data")
-        .Text(1, a.uid)
-        .Int(2, a.session_dt)
-        .Int(3, a.flagged ? 1 : 0)
-        .Text(4, a.data.dump())
-        .Run();
+    // Written out now, outside the commit.
+    Writing("a", a.uid, [this, uid = a.uid, dt = a.session_dt, flagged = a.flagged, data = a.data.dump()] {
+      c_.Q("INSERT INTO accounts (uid, session_dt, flagged, data) VALUES (?1, ?2, ?3, ?4) "
+           "ON CONFLICT (uid) DO UPDATE SET session_dt = excluded.session_dt, flagged = excluded.flagged, "
+           "data = excluded.data")
+          .Text(1, uid)
+          .Int(2, dt)
+          .Int(3, flagged ? 1 : 0)
+          .Text(4, data)
+          .Run();
+    });
   }
   void SetFlagged(const std::string& uid, bool flagged) override {
-    Q("UPDATE accounts SET flagged = ?2 WHERE uid = ?1").Text(1, uid).Int(2, flagged ? 1 : 0).Run();
+    Writing("a", uid, [this, uid, flagged] {
+      c_.Q("UPDATE accounts SET flagged = ?2 WHERE uid = ?1").Text(1, uid).Int(2, flagged ? 1 : 0).Run();
+    });
   }
   void AppendLog(const std::string& uid, std::int64_t dt, const std::string& tag,
                  const Json& entry) override {
-    Q("INSERT INTO account_log (uid, dt, tag, entry) VALUES (?1, ?2, ?3, ?4)")
-        .Text(1, uid)
-        .Int(2, dt)
-        .Text(3, tag)
-        .Text(4, entry.dump())
-        .Run();
+    Writing("l", uid, [this, uid, dt, tag, text = entry.dump()] {
+      c_.Q("INSERT INTO account_log (uid, dt, tag, entry) VALUES (?1, ?2, ?3, ?4)")
+          .Text(1, uid)
+          .Int(2, dt)
+          .Text(3, tag)
+          .Text(4, text)
+          .Run();
+    });
   }
   std::vector<Json> ReadLog(const std::string& uid) override {
-    auto r = Q("SELECT entry FROM account_log WHERE uid = ?1 ORDER BY id");
+    Reading("l", uid);
+    auto r = c_.Q("SELECT entry FROM account_log WHERE uid = ?1 ORDER BY id");
     r.Text(1, uid);
     std::vector<Json> out;
     while (r.Step()) out.push_back(Json::parse(r.ColText(0)));
@@ -117,200 +268,254 @@ class SqliteTransaction final : public Transaction {
   }
   bool RecordPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id,
                       std::int64_t purchase_dt, const std::string& payload) override {
-    return Q("INSERT INTO purchases (transaction_id, uid, product, purchase_dt, payload) VALUES (?1, ?2, ?3, "
-             "?4, ?5) "
-             "ON CONFLICT (transaction_id) DO NOTHING")
-               .Text(1, transaction_id)
-               .Text(2, uid)
-               .Text(3, product)
-               .Int(4, purchase_dt)
-               .Text(5, payload)
-               .Run() == 1;
+    Reading("p", transaction_id);
+    {
+      auto r = c_.Q("SELECT 1 FROM purchases WHERE transaction_id = ?1");
+      if (r.Text(1, transaction_id).Step()) return false;
+    }
+    Writing("p", transaction_id, [this, uid, product, transaction_id, purchase_dt, payload] {
+      c_.Q("INSERT INTO purchases (transaction_id, uid, product, purchase_dt, payload) VALUES (?1, ?2, ?3, "
+           "?4, ?5)")
+          .Text(1, transaction_id)
+          .Text(2, uid)
+          .Text(3, product)
+          .Int(4, purchase_dt)
+          .Text(5, payload)
+          .Run();
+    });
+    return true;
   }
 
   std::optional<IdentityUser> LoadUser(const std::string& uid) override {
-    auto r = Q("SELECT created_ms, last_login_ms FROM users WHERE uid = ?1");
-    if (!r.Text(1, uid).Step()) return std::nullopt;
+    Reading("u", uid);
     IdentityUser u;
-    u.uid = uid;
-    u.created_ms = r.ColInt(0);
-    u.last_login_ms = r.ColInt(1);
-    auto links =
-        Q("SELECT provider, federated_id, email, display_name FROM provider_links WHERE uid = ?1 "
-          "ORDER BY provider");
+    {
+      auto r = c_.Q("SELECT created_ms, last_login_ms FROM users WHERE uid = ?1");
+      if (!r.Text(1, uid).Step()) return std::nullopt;
+      u.uid = uid;
+      u.created_ms = r.ColInt(0);
+      u.last_login_ms = r.ColInt(1);
+    }
+    auto links = c_.Q(
+        "SELECT provider, federated_id, email, display_name FROM provider_links WHERE uid = ?1 "
+        "ORDER BY provider");
     links.Text(1, uid);
     while (links.Step())
       u.links.push_back({links.ColText(0), links.ColText(1), links.ColText(2), links.ColText(3)});
     return u;
   }
   void CreateUser(const std::string& uid, std::int64_t now_ms) override {
-    Q("INSERT INTO users (uid, created_ms, last_login_ms) VALUES (?1, ?2, ?2)")
-        .Text(1, uid)
-        .Int(2, now_ms)
-        .Run();
+    Writing("u", uid, [this, uid, now_ms] {
+      c_.Q("INSERT INTO users (uid, created_ms, last_login_ms) VALUES (?1, ?2, ?2)")
+          .Text(1, uid)
+          .Int(2, now_ms)
+          .Run();
+    });
   }
   void TouchUser(const std::string& uid, std::int64_t now_ms) override {
-    Q("UPDATE users SET last_login_ms = ?2 WHERE uid = ?1").Text(1, uid).Int(2, now_ms).Run();
+    Writing("u", uid, [this, uid, now_ms] {
+      c_.Q("UPDATE users SET last_login_ms = ?2 WHERE uid = ?1").Text(1, uid).Int(2, now_ms).Run();
+    });
   }
   std::optional<std::string> FindLink(const std::string& provider, const std::string& federated_id) override {
-    auto r = Q("SELECT uid FROM provider_links WHERE provider = ?1 AND federated_id = ?2");
+    Reading("k", provider + '\0' + federated_id);
+    auto r = c_.Q("SELECT uid FROM provider_links WHERE provider = ?1 AND federated_id = ?2");
     if (!r.Text(1, provider).Text(2, federated_id).Step()) return std::nullopt;
     return r.ColText(0);
   }
   void AddLink(const std::string& uid, const ProviderLink& link) override {
-    Q("INSERT INTO provider_links (provider, federated_id, uid, email, display_name) VALUES (?1, ?2, ?3, ?4, "
-      "?5)")
-        .Text(1, link.provider)
-        .Text(2, link.federated_id)
-        .Text(3, uid)
-        .Text(4, link.email)
-        .Text(5, link.display_name)
-        .Run();
+    // The user's list of links changes too.
+    written_.insert(Slot("u", uid));
+    Writing("k", link.provider + '\0' + link.federated_id, [this, uid, link] {
+      c_.Q("INSERT INTO provider_links (provider, federated_id, uid, email, display_name) VALUES (?1, ?2, "
+           "?3, "
+           "?4, ?5)")
+          .Text(1, link.provider)
+          .Text(2, link.federated_id)
+          .Text(3, uid)
+          .Text(4, link.email)
+          .Text(5, link.display_name)
+          .Run();
+    });
   }
   void PutRefreshToken(const std::string& token_hash, const std::string& uid, const std::string& provider,
                        std::int64_t now_ms) override {
-    Q("INSERT INTO refresh_tokens (token_hash, uid, provider, created_ms) VALUES (?1, ?2, ?3, ?4)")
-        .Text(1, token_hash)
-        .Text(2, uid)
-        .Text(3, provider)
-        .Int(4, now_ms)
-        .Run();
+    Writing("r", token_hash, [this, token_hash, uid, provider, now_ms] {
+      c_.Q("INSERT INTO refresh_tokens (token_hash, uid, provider, created_ms) VALUES (?1, ?2, ?3, ?4)")
+          .Text(1, token_hash)
+          .Text(2, uid)
+          .Text(3, provider)
+          .Int(4, now_ms)
+          .Run();
+    });
   }
   std::optional<RefreshGrant> FindRefreshToken(const std::string& token_hash) override {
-    auto r = Q("SELECT uid, provider, created_ms FROM refresh_tokens WHERE token_hash = ?1");
+    Reading("r", token_hash);
+    auto r = c_.Q("SELECT uid, provider, created_ms FROM refresh_tokens WHERE token_hash = ?1");
     if (!r.Text(1, token_hash).Step()) return std::nullopt;
     return RefreshGrant{r.ColText(0), r.ColText(1), r.ColInt(2)};
   }
   std::optional<std::string> GetSetting(const std::string& name) override {
-    auto r = Q("SELECT value FROM settings WHERE name = ?1");
+    Reading("s", name);
+    auto r = c_.Q("SELECT value FROM settings WHERE name = ?1");
     if (!r.Text(1, name).Step()) return std::nullopt;
     return r.ColText(0);
   }
   void PutSetting(const std::string& name, const std::string& value) override {
-    Q("INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = "
-      "excluded.value")
-        .Text(1, name)
-        .Text(2, value)
-        .Run();
+    Writing("s", name, [this, name, value] {
+      c_.Q("INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = "
+           "excluded.value")
+          .Text(1, name)
+          .Text(2, value)
+          .Run();
+    });
   }
 
  private:
-  SqliteStore& store_;
+  static std::size_t Slot(std::string_view kind, const std::string& key) {
+    return (std::hash<std::string_view>()(key) * 31 + static_cast<unsigned char>(kind[0])) % kVersionSlots;
+  }
+
+  // Before a row is read: which count its slot had. A row this transaction wrote is read back
+  // from the database itself, inside the commit lock.
+  void Reading(std::string_view kind, const std::string& key) {
+    if (locked_) return;
+    const auto slot = Slot(kind, key);
+    if (written_.contains(slot)) return Lock();
+    if (reads_.empty()) epoch_ = commits_.epoch.load(std::memory_order_acquire);
+    reads_.try_emplace(slot, commits_.versions[slot].load(std::memory_order_acquire));
+  }
+  void Writing(std::string_view kind, const std::string& key, std::function<void()> write) {
+    written_.insert(Slot(kind, key));
+    if (locked_) {
+      write();
+    } else {
+      pending_.push_back(std::move(write));
+    }
+  }
+
+  // Takes the commit lock: what was read must be unchanged; then the writes so far go in.
+  void Lock() {
+    lock_ = std::unique_lock(commits_.mutex);
+    bool changed = !reads_.empty() && commits_.epoch.load(std::memory_order_acquire) != epoch_;
+    for (const auto& [slot, version] : reads_) {
+      changed = changed || commits_.versions[slot].load(std::memory_order_acquire) != version;
+    }
+    if (changed) {
+      lock_.unlock();
+      throw Conflict{};
+    }
+    c_.Exec("BEGIN IMMEDIATE");
+    begun_ = true;
+    if (commits_.ChangedElsewhere() && !reads_.empty()) {
+      Abandon();
+      throw Conflict{};
+    }
+    locked_ = true;
+    for (auto& write : pending_) write();
+    pending_.clear();
+  }
+
+  SqliteStore::Connection& c_;
+  SqliteStore::Commits& commits_;
+  std::unique_lock<std::mutex> lock_;
+  std::uint64_t epoch_ = 0;
+  bool locked_ = false;
+  bool begun_ = false;
+  std::unordered_map<std::size_t, std::uint64_t> reads_;
+  std::unordered_set<std::size_t> written_;
+  std::vector<std::function<void()>> pending_;
 };
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync) {
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
-    const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw std::runtime_error("cannot open " + file.string() + ": " + message);
-  }
-  try {
-    // The file holds the signing keys: its owner alone may read it (the journal files follow).
-    std::error_code ec;
-    std::filesystem::permissions(file,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
-    sqlite3_busy_timeout(db_, 5000);
-    Exec("PRAGMA journal_mode = WAL");
-    Exec(sync == Sync::kFull ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
-    Exec("PRAGMA foreign_keys = ON");
-    Migrate();
-  } catch (...) {
-    // No destructor runs for a constructor that throws.
-    for (auto& [sql, s] : statements_) sqlite3_finalize(s);
-    statements_.clear();
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw;
-  }
+SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync) : file_(file), sync_(sync) {
+  auto first = std::make_unique<Connection>(file_, sync_);
+  // The file holds the signing keys: its owner alone may read it (the journal files follow).
+  std::error_code ec;
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ec);
+  Migrate(*first);
+  idle_.push_back(std::move(first));
+  commits_ = std::make_unique<Commits>(file_, sync_);
 }
 
-SqliteStore::~SqliteStore() {
-  for (auto& [sql, s] : statements_) sqlite3_finalize(s);
-  sqlite3_close(db_);
-}
+SqliteStore::~SqliteStore() = default;
 
 int SqliteStore::LatestSchemaVersion() { return static_cast<int>(Migrations().size()); }
 
-void SqliteStore::Exec(const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error != nullptr ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error(std::string("SQL failed: ") + message);
+std::unique_ptr<SqliteStore::Connection> SqliteStore::Acquire() {
+  {
+    std::lock_guard lock(pool_mutex_);
+    if (!idle_.empty()) {
+      auto c = std::move(idle_.back());
+      idle_.pop_back();
+      return c;
+    }
   }
+  return std::make_unique<Connection>(file_, sync_);
 }
 
-sqlite3_stmt* SqliteStore::Prepare(const char* sql) {
-  auto it = statements_.find(sql);
-  if (it == statements_.end()) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-      Fail(db_, "cannot prepare a statement");
-    }
-    it = statements_.emplace(sql, s).first;
-  }
-  sqlite3_reset(it->second);
-  sqlite3_clear_bindings(it->second);
-  return it->second;
+void SqliteStore::Release(std::unique_ptr<Connection> connection) {
+  std::lock_guard lock(pool_mutex_);
+  idle_.push_back(std::move(connection));
 }
 
 int SqliteStore::schemaVersion() {
-  std::lock_guard lock(mutex_);
-  Row r(db_, Prepare("PRAGMA user_version"));
-  r.Step();
-  return static_cast<int>(r.ColInt(0));
+  auto c = Acquire();
+  int version = 0;
+  {
+    auto r = c->Q("PRAGMA user_version");
+    r.Step();
+    version = static_cast<int>(r.ColInt(0));
+  }
+  Release(std::move(c));
+  return version;
 }
 
-void SqliteStore::Migrate() {
-  Row r(db_, Prepare("PRAGMA user_version"));
-  r.Step();
-  const int current = static_cast<int>(r.ColInt(0));
-  sqlite3_reset(Prepare("PRAGMA user_version"));
+void SqliteStore::Migrate(Connection& c) {
+  int current = 0;
+  {
+    auto r = c.Q("PRAGMA user_version");
+    r.Step();
+    current = static_cast<int>(r.ColInt(0));
+  }
   const auto& steps = Migrations();
   if (current > static_cast<int>(steps.size())) {
     throw std::runtime_error("the database was written by a newer server (schema " + std::to_string(current) +
                              ")");
   }
   for (int v = current; v < static_cast<int>(steps.size()); ++v) {
-    Exec("BEGIN IMMEDIATE");
+    c.Exec("BEGIN IMMEDIATE");
     try {
-      Exec(steps[static_cast<std::size_t>(v)]);
+      c.Exec(steps[static_cast<std::size_t>(v)]);
       // The version is a number we compose, never outside input.
-      Exec(("PRAGMA user_version = " + std::to_string(v + 1)).c_str());
-      Exec("COMMIT");
+      c.Exec(("PRAGMA user_version = " + std::to_string(v + 1)).c_str());
+      c.Exec("COMMIT");
     } catch (...) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
   }
 }
 
 bool SqliteStore::Transact(const std::function<bool(Transaction&)>& work) {
-  std::lock_guard lock(mutex_);
-  Exec("BEGIN IMMEDIATE");
-  SqliteTransaction t(*this);
-  bool commit = false;
-  try {
-    commit = work(t);
-  } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
+  for (int attempt = 0;; ++attempt) {
+    auto c = Acquire();
+    struct Return {
+      SqliteStore& store;
+      std::unique_ptr<Connection>& c;
+      ~Return() { store.Release(std::move(c)); }
+    } give_back{*this, c};
+    try {
+      SqliteTransaction t(*c, *commits_, attempt >= kOptimisticAttempts);
+      if (!work(t)) return false;
+      t.Commit();
+      return true;
+    } catch (const Conflict&) {
+      // Run again on what is there now.
+    }
   }
-  if (!commit) {
-    Exec("ROLLBACK");
-    return false;
-  }
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    const std::string message = sqlite3_errmsg(db_);
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw std::runtime_error("commit failed: " + message);
-  }
-  return true;
 }
 
 }  // namespace backend

@@ -1,17 +1,20 @@
 #pragma once
-// The SQLite store: one database file in WAL mode, one transaction per request, prepared
-// statements only, and a versioned schema that is migrated forward when the file is opened.
+// The SQLite store: one database file in WAL mode, prepared statements only, and a versioned
+// schema that is migrated forward when the file is opened.
+//
+// Transactions run side by side, each on a connection of its own: a transaction reads the latest
+// committed rows and keeps its writes until it commits; the commit, one at a time and short, checks
+// that nothing it read has changed since and stores the writes in one SQLite transaction. When
+// something it read has changed, the work runs again. So one account's large data is read, parsed
+// and written out without holding up any other account.
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "server/store.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace backend {
 
@@ -31,17 +34,19 @@ class SqliteStore final : public Store {
   [[nodiscard]] int schemaVersion();
   static int LatestSchemaVersion();
 
-  // A prepared statement from the cache; reset and cleared for binding.
-  sqlite3_stmt* Prepare(const char* sql);
-  void Exec(const char* sql);
-  [[nodiscard]] sqlite3* db() const { return db_; }
+  class Connection;  // a database handle with its prepared statements
+  class Commits;     // what commits share: their lock and the counts of what they changed
 
  private:
-  void Migrate();
+  std::unique_ptr<Connection> Acquire();
+  void Release(std::unique_ptr<Connection> connection);
+  void Migrate(Connection& c);
 
-  sqlite3* db_ = nullptr;
-  std::mutex mutex_;  // one writer at a time; SQLite serialises writers anyway
-  std::map<const char*, sqlite3_stmt*> statements_;
+  std::filesystem::path file_;
+  Sync sync_;
+  std::mutex pool_mutex_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+  std::unique_ptr<Commits> commits_;
 };
 
 }  // namespace backend

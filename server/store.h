@@ -78,6 +78,8 @@ class Store {
   virtual ~Store() = default;
   // Runs `work` in one transaction. It commits when `work` returns true and rolls back when it
   // returns false or throws (the exception is passed on). Returns whether it committed.
+  // `work` may run more than once, when a concurrent transaction changed what it read; each run
+  // must take its inputs afresh and leave its results only in what it assigns.
   virtual bool Transact(const std::function<bool(Transaction&)>& work) = 0;
 };
 

@@ -1,11 +1,19 @@
-// onUpdateUserData throughput and latency: a load generator of N concurrent clients, each with its
-// own account and a kept-alive connection, against the service on loopback. Reports calls per
-// second and the 50th and 99th percentile latencies.
+// onUpdateUserData throughput, latency and fairness: a load generator of N concurrent clients,
+// each with its own account and a kept-alive connection, against the service on loopback.
+// Reports calls per second, the 50th and 99th percentile latencies, and how evenly the clients
+// were served (the fewest answers any client got against the median).
 //
 //   bench_server_updates [--clients 64] [--seconds 5] [--sync-full] [--db FILE]
+//                        [--slow 1000] [--big-mb 20 --big-threads 4]
 //
 // Every client alternates a clover spend (a bought choice) and an ad reward of one clover, with a
 // saved story position, so each call is checked, patched, logged and stored.
+//
+// With --slow or --big-mb the run has two halves of --seconds each: the clients alone, then the
+// clients beside a disturbance, and the figures of both halves are compared:
+//   --slow N    N more connections that each drip a header line a second and never finish;
+//   --big-mb M  one account of M MB whose updates --big-threads threads send back to back.
+// Everything stays on loopback and ends after the run.
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -32,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 struct Client {
   std::string uid, token;
   long long dt = 0;
-  std::vector<double> latencies_ms;
+  std::vector<double> latencies_ms[2];  // per half of the run
   int failures = 0;
 };
 
@@ -101,19 +109,116 @@ bool ReadAnswer(int fd, std::string& body) {
   return data.compare(0, 12, "HTTP/1.1 200") == 0;
 }
 
+// The figures of one half of the run.
+struct Half {
+  std::vector<double> sorted;
+  std::vector<std::size_t> per_client;
+  double Pct(double p) const {
+    return sorted.empty()
+               ? 0.0
+               : sorted[std::min(sorted.size() - 1,
+                                 static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+  }
+};
+
+Half Gather(const std::vector<Client>& state, int half) {
+  Half h;
+  for (const auto& s : state) {
+    const auto& l = s.latencies_ms[half];
+    h.sorted.insert(h.sorted.end(), l.begin(), l.end());
+    h.per_client.push_back(l.size());
+  }
+  std::sort(h.sorted.begin(), h.sorted.end());
+  std::sort(h.per_client.begin(), h.per_client.end());
+  return h;
+}
+
+void Report(const char* name, const Half& h, double seconds) {
+  const auto median = h.per_client.empty() ? 0 : h.per_client[h.per_client.size() / 2];
+  const auto starved =
+      std::count_if(h.per_client.begin(), h.per_client.end(), [&](std::size_t n) { return 2 * n < median; });
+  std::printf("%-10s %zu calls  %.0f calls/s  p50 %.2f ms  p99 %.2f ms  max %.2f ms\n", name, h.sorted.size(),
+              static_cast<double>(h.sorted.size()) / seconds, h.Pct(0.50), h.Pct(0.99),
+              h.sorted.empty() ? 0.0 : h.sorted.back());
+  std::printf("%-10s answers per client: fewest %zu, median %zu; %td clients below half the median\n", "",
+              h.per_client.empty() ? 0 : h.per_client.front(), median, starved);
+}
+
+std::string UpdateRequest(const Client& s, const nlohmann::json& packet) {
+  const auto body =
+      nlohmann::json{{"data", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}}}}
+          .dump();
+  return "POST /veridane-local/us-central1/onUpdateUserData HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+         "Content-Type: application/json\r\nAuthorization: Bearer " +
+         s.token + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+Client NewAccount(httplib::Client& c, const std::string& api_key) {
+  Client s;
+  const auto up = PostJson(c, "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=" + api_key, "{}");
+  s.uid = up["localId"];
+  s.token = up["idToken"];
+  const auto all = PostJson(c, "/veridane-local/us-central1/onGetAllV2",
+                            nlohmann::json{{"data", {{"UUID", s.uid}}}}.dump(), s.token);
+  s.dt = nlohmann::json::parse(all["result"].get<std::string>())["DT"].get<long long>();
+  return s;
+}
+
+// Connections that each send a header line a second and never end their header.
+void Drip(int port, int count, const std::atomic<bool>& stop, int& reconnects) {
+  const std::string start =
+      "POST /veridane-local/us-central1/onUpdateUserData HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  std::vector<int> fds;
+  for (int i = 0; i < count && !stop; ++i) {
+    const int fd = Connect(port);
+    if (fd >= 0) SendAll(fd, start);
+    fds.push_back(fd);
+  }
+  for (std::size_t tick = 0; !stop; ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (std::size_t i = tick % 10; i < fds.size(); i += 10) {
+      if (fds[i] >= 0 && SendAll(fds[i], "X-Drip: " + std::to_string(tick) + "\r\n")) continue;
+      // Dropped by the server: come back, as an attacker would.
+      if (fds[i] >= 0) ::close(fds[i]);
+      ++reconnects;
+      fds[i] = Connect(port);
+      if (fds[i] >= 0) SendAll(fds[i], start);
+    }
+  }
+  for (const int fd : fds) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"onUpdateUserData throughput and latency on loopback"};
+  CLI::App app{"onUpdateUserData throughput, latency and fairness on loopback"};
   int clients = 64;
   double seconds = 5;
   bool sync_full = false;
   std::string db;
-  app.add_option("--clients", clients, "concurrent clients");
-  app.add_option("--seconds", seconds, "length of the measured run");
+  int slow = 0;
+  int big_mb = 0;
+  int big_threads = 4;
+  app.add_option("--clients", clients, "concurrent clients")->check(CLI::Range(1, 2000));
+  app.add_option("--seconds", seconds, "length of the measured run (of each half)")
+      ->check(CLI::Range(0.5, 120.0));
   app.add_flag("--sync-full", sync_full, "flush to the disk on every commit");
   app.add_option("--db", db, "database file (default: a fresh one in the temporary folder)");
+  app.add_option("--slow", slow, "connections that drip their header, in the second half")
+      ->check(CLI::Range(0, 10000));
+  app.add_option("--big-mb", big_mb, "an account this large updated back to back, in the second half")
+      ->check(CLI::Range(0, 200));
+  app.add_option("--big-threads", big_threads, "threads that update the large account")
+      ->check(CLI::Range(1, 64));
   CLI11_PARSE(app, argc, argv);
+
+  // A thousand more connections need descriptors.
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
 
   const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -121,33 +226,38 @@ int main(int argc, char** argv) {
   config.db = db.empty() ? dir / "bench.db" : std::filesystem::path(db);
   config.access_log = false;
   config.sync_full = sync_full;
-  config.threads = clients + 8;
   config.keep_alive_seconds = 5;
   // Every client here shares the loopback address.
   config.calls_per_second = 0;
   config.signups_per_minute = 0;
   config.max_connections_per_address = config.max_connections;
+  config.max_account_bytes = static_cast<std::size_t>(big_mb + 8) * 1024 * 1024;
   backend::Service service(config);
   if (!service.Start()) {
     std::fprintf(stderr, "cannot listen\n");
     return 1;
   }
 
-  std::vector<Client> state(static_cast<std::size_t>(clients));
+  std::vector<Client> state;
+  Client big;
   {
     httplib::Client c("127.0.0.1", service.port());
-    for (auto& s : state) {
-      const auto up =
-          PostJson(c, "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=" + service.apiKey(), "{}");
-      s.uid = up["localId"];
-      s.token = up["idToken"];
-      const auto all = PostJson(c, "/veridane-local/us-central1/onGetAllV2",
-                                nlohmann::json{{"data", {{"UUID", s.uid}}}}.dump(), s.token);
-      s.dt = nlohmann::json::parse(all["result"].get<std::string>())["DT"].get<long long>();
+    for (int i = 0; i < clients; ++i) state.push_back(NewAccount(c, service.apiKey()));
+    if (big_mb > 0) {
+      big = NewAccount(c, service.apiKey());
+      // Grown in the store directly: its growth is not what is measured.
+      service.store().Transact([&](backend::Transaction& t) {
+        auto account = *t.LoadAccount(big.uid);
+        const std::string filler(1000, 'x');
+        for (int k = 0; k < big_mb * 1024; ++k) account.data["MEMO"][std::to_string(k)] = filler;
+        t.SaveAccount(account);
+        return true;
+      });
     }
   }
 
   std::atomic<bool> go{false}, stop{false};
+  std::atomic<int> half{0};
   std::vector<std::thread> threads;
   for (auto& s : state) {
     threads.emplace_back([&, port = service.port()] {
@@ -165,14 +275,7 @@ int main(int argc, char** argv) {
               {"VALUE", odd == 1 ? -1 : 1},
               {"DT", odd},
               {"REWARD", nullptr}}}};
-        const auto body =
-            nlohmann::json{
-                {"data", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}}}}
-                .dump();
-        requests[odd] =
-            "POST /veridane-local/us-central1/onUpdateUserData HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-            "Content-Type: application/json\r\nAuthorization: Bearer " +
-            s.token + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        requests[odd] = UpdateRequest(s, packet);
       }
       const int fd = Connect(port);
       std::string buffer;
@@ -183,7 +286,7 @@ int main(int argc, char** argv) {
         const bool ok = SendAll(fd, request) && ReadAnswer(fd, buffer);
         const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         if (ok && buffer.find("ERROR") == std::string::npos) {
-          s.latencies_ms.push_back(ms);
+          s.latencies_ms[half.load()].push_back(ms);
         } else {
           ++s.failures;
           if (!ok) break;
@@ -196,9 +299,30 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &before);
   const auto begin = Clock::now();
   go = true;
+  const bool disturbed = slow > 0 || big_mb > 0;
+  std::vector<std::thread> disturbance;
+  int reconnects = 0;
+  std::atomic<int> big_answers{0}, big_failures{0};
+  if (disturbed) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    half = 1;
+    if (slow > 0) disturbance.emplace_back([&] { Drip(service.port(), slow, stop, reconnects); });
+    for (int b = 0; b < (big_mb > 0 ? big_threads : 0); ++b) {
+      disturbance.emplace_back([&, b] {
+        const auto request = UpdateRequest(big, {{"NICK", "big" + std::to_string(b)}});
+        const int fd = Connect(service.port());
+        std::string buffer;
+        while (!stop && fd >= 0 && SendAll(fd, request) && ReadAnswer(fd, buffer)) {
+          ++(buffer.find("ERROR") == std::string::npos ? big_answers : big_failures);
+        }
+        if (fd >= 0) ::close(fd);
+      });
+    }
+  }
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   stop = true;
   for (auto& t : threads) t.join();
+  for (auto& t : disturbance) t.join();
   const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
@@ -209,26 +333,30 @@ int main(int argc, char** argv) {
   const double cpu = cpu_s(after) - cpu_s(before);
   service.Stop();
 
-  std::vector<double> all;
   int failures = 0;
-  for (const auto& s : state) {
-    all.insert(all.end(), s.latencies_ms.begin(), s.latencies_ms.end());
-    failures += s.failures;
-  }
-  std::sort(all.begin(), all.end());
-  const auto pct = [&](double p) {
-    return all.empty()
-               ? 0.0
-               : all[std::min(all.size() - 1, static_cast<std::size_t>(p * static_cast<double>(all.size())))];
-  };
-  std::printf("onUpdateUserData: %d clients, %.1f s, %zu calls, %d failed\n", clients, elapsed, all.size(),
-              failures);
-  std::printf("throughput %.0f calls/s  p50 %.2f ms  p99 %.2f ms  max %.2f ms  (sync %s)\n",
-              static_cast<double>(all.size()) / elapsed, pct(0.50), pct(0.99), all.empty() ? 0.0 : all.back(),
+  for (const auto& s : state) failures += s.failures;
+  const auto alone = Gather(state, 0);
+  std::printf("onUpdateUserData: %d clients, %.1f s, %d failed  (sync %s)\n", clients, elapsed, failures,
               sync_full ? "full" : "normal");
+  Report("alone", alone, seconds);
+  std::size_t calls = alone.sorted.size();
+  if (disturbed) {
+    const auto beside = Gather(state, 1);
+    calls += beside.sorted.size();
+    if (slow > 0)
+      std::printf("beside %d dripping connections (%d came back after a drop)\n", slow, reconnects);
+    if (big_mb > 0) {
+      std::printf("beside a %d MB account updated by %d threads: %d of its updates answered, %d refused\n",
+                  big_mb, big_threads, big_answers.load(), big_failures.load());
+    }
+    Report("beside", beside, seconds);
+    std::printf("the clients' p50 moved %.2fx, their p99 %.2fx\n",
+                beside.Pct(0.5) / std::max(1e-9, alone.Pct(0.5)),
+                beside.Pct(0.99) / std::max(1e-9, alone.Pct(0.99)));
+  }
   // Service and load generator share this process: the CPU figure covers both sides.
   std::printf("cpu %.0f us per call (service and load generator together), %.1f cores busy\n",
-              all.empty() ? 0.0 : cpu * 1e6 / static_cast<double>(all.size()), cpu / elapsed);
+              calls == 0 ? 0.0 : cpu * 1e6 / static_cast<double>(calls), cpu / elapsed);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return failures == 0 ? 0 : 1;

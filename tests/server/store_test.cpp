@@ -1,5 +1,8 @@
 #include <sqlite3.h>
 
+#include <future>
+#include <thread>
+
 #include "server/sqlite_store.h"
 #include "tests/server/server_fixture.h"
 
@@ -69,6 +72,103 @@ TEST_F(StoreTest, TextIsBoundNeverSpliced) {
   });
   store.Transact([&](Transaction& t) {
     EXPECT_TRUE(t.LoadAccount(uid));
+    return false;
+  });
+}
+
+// A read-modify-write of a counter in an account; returns how often the work ran.
+int AddOne(Store& store, const std::string& uid) {
+  int runs = 0;
+  store.Transact([&](Transaction& t) {
+    ++runs;
+    auto a = t.LoadAccount(uid).value_or(Account{uid, 0, false, Json{{"N", 0}}});
+    a.data["N"] = a.data["N"].get<int>() + 1;
+    t.SaveAccount(a);
+    return true;
+  });
+  return runs;
+}
+
+TEST_F(StoreTest, ConcurrentUpdatesOfOneAccountLoseNothing) {
+  StopService();
+  SqliteStore store(dir() / "data.db");
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&] {
+      for (int n = 0; n < 100; ++n) AddOne(store, "shared");
+    });
+  }
+  for (auto& t : threads) t.join();
+  store.Transact([&](Transaction& t) {
+    EXPECT_EQ(t.LoadAccount("shared")->data["N"], 800);
+    return false;
+  });
+}
+
+TEST_F(StoreTest, OneAccountsLongTransactionDoesNotHoldUpAnother) {
+  StopService();
+  SqliteStore store(dir() / "data.db");
+  std::promise<void> other_done;
+  auto done = other_done.get_future();
+  bool other_finished_first = false;
+  std::thread slow([&] {
+    store.Transact([&](Transaction& t) {
+      auto a = t.LoadAccount("big").value_or(Account{"big", 0, false, Json::object()});
+      // The other account's whole transaction commits while this one is still working.
+      other_finished_first = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+      a.data["X"] = 1;
+      t.SaveAccount(a);
+      return true;
+    });
+  });
+  AddOne(store, "small");
+  other_done.set_value();
+  slow.join();
+  EXPECT_TRUE(other_finished_first);
+}
+
+TEST_F(StoreTest, AChangeByAnotherProcessMakesTheWorkRunAgain) {
+  StopService();
+  SqliteStore store(dir() / "data.db");
+  AddOne(store, "u");
+  // The flagging command opens the file on its own, as another process does.
+  SqliteStore other(dir() / "data.db");
+  int runs = 0;
+  store.Transact([&](Transaction& t) {
+    auto a = *t.LoadAccount("u");
+    if (++runs == 1) {
+      other.Transact([](Transaction& o) {
+        o.SetFlagged("u", true);
+        return true;
+      });
+    }
+    a.data["N"] = 5;
+    t.SaveAccount(a);
+    return true;
+  });
+  EXPECT_EQ(runs, 2);
+  store.Transact([&](Transaction& t) {
+    const auto a = t.LoadAccount("u");
+    EXPECT_TRUE(a->flagged);  // not written back over by what the first run read
+    EXPECT_EQ(a->data["N"], 5);
+    return false;
+  });
+}
+
+TEST_F(StoreTest, AWorkReadsBackWhatItWrote) {
+  StopService();
+  SqliteStore store(dir() / "data.db");
+  store.Transact([&](Transaction& t) {
+    t.SaveAccount({"w", 7, false, Json{{"NICK", "Wes"}}});
+    const auto a = t.LoadAccount("w");
+    EXPECT_TRUE(a && a->data["NICK"] == "Wes");
+    EXPECT_TRUE(t.RecordPurchase("w", "p", "tx-1", 1, ""));
+    EXPECT_FALSE(t.RecordPurchase("w", "p", "tx-1", 1, ""));
+    return true;
+  });
+  store.Transact([&](Transaction& t) {
+    EXPECT_EQ(t.LoadAccount("w")->session_dt, 7);
+    EXPECT_FALSE(t.RecordPurchase("w", "p", "tx-1", 1, ""));
     return false;
   });
 }
