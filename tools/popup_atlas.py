@@ -51,16 +51,18 @@ def badge(px, py):
     return math.hypot(px - 0.5, py - 0.5) <= 0.48
 
 
-def render(size, layers):
-    """`layers`: (shape, rgba) drawn in order, each shape a predicate over [0, 1] squares."""
+def render(size, layers, height=None):
+    """`layers`: (shape, rgba) drawn in order, each shape a predicate over [0, 1] squares. A picture
+    `size` wide and `height` (default `size`) high; shapes see [0, 1] on both axes."""
+    height = height or size
     rows = []
-    for y in range(size):
+    for y in range(height):
         row = []
         for x in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(4):
                 for sx in range(4):
-                    px, py = (x + (sx + 0.5) / 4) / size, (y + (sy + 0.5) / 4) / size
+                    px, py = (x + (sx + 0.5) / 4) / size, (y + (sy + 0.5) / 4) / height
                     colour = None
                     for shape, rgba in layers:
                         if shape(px, py):

@@ -2,6 +2,8 @@
 // A stand-in for the bundle manager: assets held in memory by (bundle, full asset path), handed
 // to the resource manager through the same registration the real one uses.
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "client/core/bundle_assets.h"
+#include "platform/storage/folders.h"
+#include "platform/ui/image.h"
 
 namespace Vantor::testing {
 
@@ -31,6 +35,20 @@ class FakeBundles : public BundleAssets {
                  const nlohmann::json& fields) {
     const auto bytes = engine::StoredObject::Encode(type, fields);
     Put<engine::StoredObject>(bundle, asset, std::string(bytes.begin(), bytes.end()));
+  }
+
+  // A plain white picture of the given size as the texture asset `asset` (a full name, ".png" included).
+  // False when it cannot be encoded.
+  bool PutPicture(const std::string& bundle, const std::string& asset, int width, int height) {
+    engine::Image image(width, height);
+    image.Fill(engine::Color::White());
+    const auto file = engine::Folders::cache() / "picture.png";
+    std::string error;
+    if (!image.SavePng(file, error)) return false;
+    std::ifstream in(file, std::ios::binary);
+    Put<engine::Texture>(bundle, asset,
+                         std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    return true;
   }
 
   std::shared_ptr<const engine::Asset> LoadAsset(std::string_view bundle, std::string_view asset,

@@ -40,7 +40,8 @@ class StoryScreenTest : public ScreenTest {
   }
 
   void SetTexts(const std::string& json) {
-    bundles.Put<engine::TextAsset>("scripts", std::string(kPrefix) + "Scripts/English/STRING_SERVER.json", json);
+    bundles.Put<engine::TextAsset>("scripts", std::string(kPrefix) + "Scripts/English/STRING_SERVER.json",
+                                   json);
     TextManager::Instance().LoadBundleTextFile(kBUNDLE::Scripts, "Scripts/English/STRING_SERVER", ".json");
   }
   // Texts of the toasts on screen now.
@@ -51,14 +52,7 @@ class StoryScreenTest : public ScreenTest {
   }
   // A plain picture of the given size as a bundle texture "<path>.png".
   void PutPicture(const std::string& bundle, const std::string& path, int width, int height) {
-    engine::Image image(width, height);
-    image.Fill(engine::Color::White());
-    const auto file = engine::Folders::cache() / "picture.png";
-    std::string error;
-    ASSERT_TRUE(image.SavePng(file, error)) << error;
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bundles.Put<engine::Texture>(bundle, std::string(kPrefix) + path + ".png", bytes);
+    ASSERT_TRUE(bundles.PutPicture(bundle, std::string(kPrefix) + path + ".png", width, height));
   }
   // Whether the bundles were asked for this asset (the prefix is added here).
   bool Asked(const std::string& bundle, const std::string& asset) const {
