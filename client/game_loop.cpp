@@ -10,6 +10,7 @@
 #include "client/app/composition.h"
 #include "client/core/game_manager.h"
 #include "client/player_script.h"
+#include "client/screens/casefile/casefile_gallery.h"
 #include "client/screen_gallery.h"
 #include "client/vn/ui_typing_talk_box.h"
 #include "platform/app/app.h"
@@ -31,6 +32,7 @@ constexpr const char* kLaunchScene = "Scenes/Main";
 }  // namespace
 
 int RunGallery(const std::filesystem::path& dir) {
+  for (auto& [path, fill] : Vantor::CaseFileGallerySamples()) ScreenGallery::AddSample(path, std::move(fill));
   const GalleryReport report = ScreenGallery::Render(dir);
   for (const auto& f : report.failures) std::cerr << "veridane: gallery: " << f << "\n";
   std::cout << "veridane: gallery: " << report.rendered.size() << " screens drawn into " << dir.string()

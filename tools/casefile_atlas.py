@@ -50,11 +50,18 @@ def cursor(px, py):
     return px > 0.15 and abs(py - 0.5) < (0.85 - px) * 0.6
 
 
+def segment(px, py, ax, ay, bx, by):
+    """Distance from (px, py) to the segment a-b."""
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
 def stamp(px, py):
-    d = math.hypot(px - 0.5, py - 0.5)
-    tick = abs((py - 0.62) + (px - 0.42) * 1.0) < 0.07 and 0.28 < px < 0.46 or \
-        abs((py - 0.66) - (px - 0.46) * -1.4) < 0.07 and 0.42 < px < 0.74
-    return 0.38 <= d <= 0.47 or tick
+    # a ring with a tick (y grows downwards)
+    ring = 0.38 <= math.hypot(px - 0.5, py - 0.5) <= 0.47
+    tick = min(segment(px, py, 0.3, 0.52, 0.45, 0.67), segment(px, py, 0.45, 0.67, 0.72, 0.35)) < 0.055
+    return ring or tick
 
 
 def padlock(px, py):

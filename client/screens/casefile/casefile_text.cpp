@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "client/core/text_format.h"
 #include "client/core/text_manager.h"
 
 namespace Vantor::CaseFileText {
@@ -10,18 +11,9 @@ std::string Bundle(int code) {
   return TextManager::HasInstance() ? TextManager::Instance().GetBundleText(code) : std::string();
 }
 
-std::string Format(std::string pattern, std::initializer_list<std::string> args) {
-  int i = 0;
-  for (const std::string& arg : args) {
-    const std::string slot = "{" + std::to_string(i++) + "}";
-    for (auto at = pattern.find(slot); at != std::string::npos; at = pattern.find(slot, at + arg.size())) {
-      pattern.replace(at, slot.size(), arg);
-    }
-  }
-  return pattern;
+std::string Bundle(int code, std::initializer_list<std::string_view> args) {
+  return FormatText(Bundle(code), args);
 }
-
-std::string Bundle(int code, std::initializer_list<std::string> args) { return Format(Bundle(code), args); }
 
 int Number(const std::string& digits) {
   int value = 0;

@@ -3,15 +3,14 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace Vantor::CaseFileText {
 
 // The bundle text of `code`; empty when it has none.
 std::string Bundle(int code);
-// Every "{i}" of `pattern` replaced by the i-th argument.
-std::string Format(std::string pattern, std::initializer_list<std::string> args);
 // The bundle text of `code` formatted with the arguments.
-std::string Bundle(int code, std::initializer_list<std::string> args);
+std::string Bundle(int code, std::initializer_list<std::string_view> args);
 // The decimal number read from `digits` ("621301" -> 621301); 0 when it is no number.
 int Number(const std::string& digits);
 // `value` in at least `width` digits, zero-padded.

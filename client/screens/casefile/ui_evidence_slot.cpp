@@ -6,6 +6,7 @@
 #include "client/core/game_manager.h"
 #include "client/core/pool_manager.h"
 #include "client/core/preference_manager.h"
+#include "client/core/text_format.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/net/backend_connection.h"
@@ -71,8 +72,8 @@ void UIEvidenceSlot::UpdateNew(const Vantor::EvidenceConstants* constants) {
 
 std::string UIEvidenceSlot::GetPrefKey() const {
   const std::string uuid = m_Services.userId ? m_Services.userId() : std::string();
-  return Vantor::CaseFileText::Format(std::string(Constants::kPREF_KEY_NEW_EVIDENCE),
-                                      {uuid, std::to_string(m_Data ? m_Data->INDEX : 0)});
+  return Vantor::FormatText(std::string(Constants::kPREF_KEY_NEW_EVIDENCE),
+                            {uuid, std::to_string(m_Data ? m_Data->INDEX : 0)});
 }
 
 void UIEvidenceSlot::UpdateCollider() {
