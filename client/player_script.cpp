@@ -3,12 +3,14 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "platform/app/app.h"
-#include "platform/audio/audio_source.h"
 #include "platform/app/device.h"
 #include "platform/app/input.h"
+#include "platform/audio/audio_source.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/box_collider.h"
@@ -40,6 +42,7 @@ const std::map<std::string, std::pair<int, int>, std::less<>> kVerbs = {
     {"expect-volume", {2, 2}},
     {"wait-for", {1, 2}},
     {"screenshot", {1, 1}},
+    {"expect-synced", {0, 0}},
 };
 
 // Words split at spaces; "double quotes" keep spaces and \" a quote.
@@ -140,6 +143,7 @@ class Runner {
     }
     if (s.verb == "wait-for") return WaitFor(a);
     if (s.verb == "screenshot") return Screenshot(a[0]);
+    if (s.verb == "expect-synced") return ExpectSynced();
     return "unknown step";
   }
 
@@ -173,6 +177,18 @@ class Runner {
       if (i < frames) Tick(1);
     }
     return "\"" + a[0] + "\" did not show within " + a.back() + " s";
+  }
+
+  // The game compares its records with the backend's; at most kSYNC_FRAMES frames for the answer.
+  std::string ExpectSynced() {
+    if (!d_.compareRecords) return "this game cannot compare its records";
+    static constexpr int kSYNC_FRAMES = 1800;
+    auto result = std::make_shared<std::optional<std::string>>();
+    d_.compareRecords([result](std::string difference) { *result = std::move(difference); });
+    for (int i = 0; i < kSYNC_FRAMES && !result->has_value() && !app_.quitRequested(); ++i) Tick(1);
+    if (!result->has_value()) return "the backend did not answer the get-all";
+    return result->value().empty() ? std::string()
+                                   : "the records differ from a fresh get-all: " + result->value();
   }
 
   std::string Key(const std::string& name) {

@@ -41,6 +41,9 @@ class PlayerScript {
     double frameTime = 1.0 / 60.0;
     // The name of the screen on top; by default DefaultTopScreen().
     std::function<std::string()> topScreen;
+    // Asks the backend for a fresh copy of the records and reports how the game's differ (empty
+    // when they are equal), for expect-synced. Unset: the step fails.
+    std::function<void(std::function<void(std::string difference)> done)> compareRecords;
     // Where relative screenshot paths go.
     std::filesystem::path screenshotDir = ".";
   };

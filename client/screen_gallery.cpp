@@ -5,6 +5,7 @@
 #include <map>
 
 #include "client/app/composition.h"
+#include "client/screens/casefile/casefile_gallery.h"
 #include "client/settings/settings_gallery.h"
 #include "platform/app/app.h"
 #include "platform/app/disposers.h"
@@ -54,6 +55,7 @@ GalleryReport ScreenGallery::Render(const std::filesystem::path& outDir) {
   // Show what can be shown: a field that does not bind is reported, not fatal.
   engine::Templates::SetStrict(false);
   Vantor::AddSettingsGallerySamples(AddSample);
+  Vantor::AddCaseFileGallerySamples(AddSample);
   for (const std::string& path : TemplatePaths()) {
     engine::App app;
     ComposeGame();

@@ -33,7 +33,8 @@ void Shown(engine::SceneObject& root, const std::string& path, bool on) {
 engine::SceneObject* Slot(std::string_view path, engine::SceneObject& root, const std::string& parent,
                           const std::string& name) {
   engine::SceneObject* under = At(root, parent);
-  engine::SceneObject* slot = engine::Templates::Instantiate(path, under != nullptr ? &under->transform() : nullptr);
+  engine::SceneObject* slot =
+      engine::Templates::Instantiate(path, under != nullptr ? &under->transform() : nullptr);
   if (slot != nullptr) slot->SetName(name);
   return slot;
 }
@@ -46,7 +47,8 @@ void Evidence(engine::SceneObject& s) {
   } cards[] = {{-255, 380, false}, {-85, 380, true}, {85, 380, false}, {255, 380, true}, {-255, 160, true}};
   int i = 0;
   for (const auto& c : cards) {
-    engine::SceneObject* card = Slot(Constants::kPREFAB_UI_EVIDENCE_SLOT, s, "Board/Cards", "Card" + std::to_string(++i));
+    engine::SceneObject* card =
+        Slot(Constants::kPREFAB_UI_EVIDENCE_SLOT, s, "Board/Cards", "Card" + std::to_string(++i));
     if (card == nullptr) continue;
     card->transform().localPosition = {c.x, c.y, 0};
     Shown(*card, "New", c.mark);
@@ -57,7 +59,8 @@ void Investigation(engine::SceneObject& s) {
   const char* desc[] = {"Interview the hotel kitchen staff.", "Check the harbour master's tide log.",
                         "Search the old staff quarters.", "Trace the mainland lawyer's calls.",
                         "Read twenty years of guest books."};
-  const char* reward[] = {"10 clovers", "15 clovers, 1 key", "2 keys", "20 clovers, 1 heart", "30 clovers, 3 keys"};
+  const char* reward[] = {"10 clovers", "15 clovers, 1 key", "2 keys", "20 clovers, 1 heart",
+                          "30 clovers, 3 keys"};
   const char* icon[] = {"ITEM_2000", "ITEM_2000", "ITEM_1000", "ITEM_2000", "ITEM_1001"};
   for (int i = 0; i < 5; ++i) {
     const std::string step = "Steps/Step" + std::to_string(i + 1) + "/";
@@ -78,7 +81,8 @@ void Film(engine::SceneObject& s) {
     engine::SceneObject* slot =
         Slot(Constants::kPREFAB_UI_CASE_FILE_FILM_SLOT, s, "Strip/Grid", CaseFileText::Digits(code, 2));
     if (slot == nullptr) continue;
-    Sprite(*slot, "Sprite", "incident file_z_" + CaseFileText::Digits(code, 2) + (code == 3 ? "_Enable" : "_Disable"));
+    Sprite(*slot, "Sprite",
+           "incident file_z_" + CaseFileText::Digits(code, 2) + (code == 3 ? "_Enable" : "_Disable"));
     Shown(*slot, "Selector", code == 3);
   }
 }
@@ -99,7 +103,8 @@ void Profile(engine::SceneObject& s) {
                   {7, "A policeman's walk, even without the uniform."}};
   float y = 100;
   for (const auto& c : comments) {
-    engine::SceneObject* row = Slot(Constants::kPREFAB_UI_CASE_FILE_PROFILE_COMMENT, s, "Comments", "Comment");
+    engine::SceneObject* row =
+        Slot(Constants::kPREFAB_UI_CASE_FILE_PROFILE_COMMENT, s, "Comments", "Comment");
     if (row == nullptr) continue;
     row->transform().localPosition = {0, y, 0};
     y += 200;
@@ -128,8 +133,8 @@ void Record(engine::SceneObject& s) {
     bool collected;
   } endings[] = {{1, "Ebb", true}, {2, "Salt and Ink", false}, {3, "Veridane at Dawn", true}, {4, "", false}};
   for (const auto& e : endings) {
-    engine::SceneObject* card =
-        Slot(Constants::kPREFAB_UI_CASE_FILE_ENDING_SLOT, s, "Scroll/Endings", CaseFileText::Digits(e.scene, 2));
+    engine::SceneObject* card = Slot(Constants::kPREFAB_UI_CASE_FILE_ENDING_SLOT, s, "Scroll/Endings",
+                                     CaseFileText::Digits(e.scene, 2));
     if (card != nullptr) EndingCard(*card, e.scene, e.name, e.collected);
   }
 }
@@ -155,20 +160,21 @@ void Illust(engine::SceneObject& s) {
 
 }  // namespace
 
-std::vector<GallerySample> CaseFileGallerySamples() {
-  return {
-      {std::string(Constants::kPREFAB_UI_EVIDENCE), Evidence},
-      {std::string(Constants::kPREFAB_UI_INVESTIGATION), Investigation},
-      {std::string(Constants::kPREFAB_UI_CASE_FILE_FILM), Film},
-      {std::string(Constants::kPREFAB_UI_CASE_FILE_PROFILE), Profile},
-      {std::string(Constants::kPREFAB_UI_CASE_FILE_PHOTO), Photo},
-      {std::string(Constants::kPREFAB_UI_CASE_FILE_RECORD), Record},
-      {std::string(Constants::kPREFAB_UI_CASE_FILE_ENDING_SLOT),
+void AddCaseFileGallerySamples(const std::function<void(std::string path, GallerySample fill)>& add) {
+  const std::pair<std::string_view, GallerySample> samples[] = {
+      {Constants::kPREFAB_UI_EVIDENCE, Evidence},
+      {Constants::kPREFAB_UI_INVESTIGATION, Investigation},
+      {Constants::kPREFAB_UI_CASE_FILE_FILM, Film},
+      {Constants::kPREFAB_UI_CASE_FILE_PROFILE, Profile},
+      {Constants::kPREFAB_UI_CASE_FILE_PHOTO, Photo},
+      {Constants::kPREFAB_UI_CASE_FILE_RECORD, Record},
+      {Constants::kPREFAB_UI_CASE_FILE_ENDING_SLOT,
        [](engine::SceneObject& s) { EndingCard(s, 3, "Veridane at Dawn", true); }},
-      {std::string(Constants::kPREFAB_UI_CASE_FILE_BAD_ENDING_SLOT), BadEndingCard},
-      {std::string(Constants::kPREFAB_UI_CASE_FILE_BAD_ENDING_POPUP), BadEndingPopup},
-      {std::string(Constants::kPREFAB_UI_CASE_FILE_ILLUST), Illust},
+      {Constants::kPREFAB_UI_CASE_FILE_BAD_ENDING_SLOT, BadEndingCard},
+      {Constants::kPREFAB_UI_CASE_FILE_BAD_ENDING_POPUP, BadEndingPopup},
+      {Constants::kPREFAB_UI_CASE_FILE_ILLUST, Illust},
   };
+  for (const auto& [path, fill] : samples) add(std::string(path), fill);
 }
 
 }  // namespace Vantor

@@ -4,8 +4,6 @@
 
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace engine {
 class SceneObject;
@@ -13,7 +11,8 @@ class SceneObject;
 
 namespace Vantor {
 
-using GallerySample = std::pair<std::string, std::function<void(engine::SceneObject& screen)>>;
-std::vector<GallerySample> CaseFileGallerySamples();
+using GallerySample = std::function<void(engine::SceneObject& root)>;
+// Hands each template path with its sample to `add`.
+void AddCaseFileGallerySamples(const std::function<void(std::string path, GallerySample fill)>& add);
 
 }  // namespace Vantor
