@@ -37,14 +37,16 @@
 #include "client/net/network_manager.h"
 #include "client/net/title_hooks.h"
 #include "client/net/ui_title.h"
+#include "client/screens/casefile/casefile_services.h"
+#include "client/screens/casefile/casefile_wiring.h"
 #include "client/screens/hub/hub_hooks.h"
 #include "client/screens/hub/hub_story_wiring.h"
 #include "client/screens/hub/story_screen_hooks.h"
 #include "client/screens/hub/ui_asset_direction.h"
 #include "client/screens/hub/ui_lobby.h"
+#include "client/settings/settings_wiring.h"
 #include "client/story/episode_manager.h"
 #include "client/story/script_manager.h"
-#include "client/settings/settings_wiring.h"
 #include "client/story/story_screens.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -183,10 +185,6 @@ void BindHub(HubHooks& hub) {
   hub.pushShop = [](bool) { ShowNotAvailableYet("HubHooks.pushShop"); };
   hub.pushCharacter = NotAvailableYet("HubHooks.pushCharacter");
   hub.pushOfferwall = NotAvailableYet("HubHooks.pushOfferwall");
-  hub.pushInvestigation = NotAvailableYet("HubHooks.pushInvestigation");
-  hub.pushCaseFile = NotAvailableYet("HubHooks.pushCaseFile");
-  hub.pushEvidence = [](engine::Transform*) { LogNotAvailableYet("HubHooks.pushEvidence"); };
-  hub.notifyEvidence = [](std::string_view) { LogNotAvailableYet("HubHooks.notifyEvidence"); };
   hub.pushRandomRewardAd = SkippedForNow("HubHooks.pushRandomRewardAd");
   hub.pushSpecialPackage = SkippedForNow("HubHooks.pushSpecialPackage");
   hub.purchasedCount = [](int) {
@@ -201,17 +199,13 @@ void BindHub(HubHooks& hub) {
 
 // ---- the side stories, the ending screens and the tours ----
 
-void BindStoryScreens(HubHooks& hub, StoryScreens::Hooks& story, IllustHooks& illust) {
+void BindStoryScreens(HubHooks& hub, StoryScreens::Hooks& story) {
   BindHubStoryScreens(hub, story, EpisodeManager::GetScreens());
-  illust.pushIllust = [](const BASE_DIRECTION_SEQ_DATA&) { ShowNotAvailableYet("IllustHooks.pushIllust"); };
-  illust.isShareable = [](const BASE_DIRECTION_SEQ_DATA&) {
-    LogNotAvailableYet("IllustHooks.isShareable");
-    return false;
-  };
-  illust.share = [](IllustHooks::kSHARE, const BASE_DIRECTION_SEQ_DATA&, const std::function<void()>&) {
-    ShowNotAvailableYet("IllustHooks.share");
-  };
 }
+
+// ---- the evidence board, the investigation report and the case file ----
+
+void BindCaseFile(HubHooks& hub, IllustHooks& illust) { BindCaseFileScreens(hub, illust); }
 
 // ---- what the wait indicator follows ----
 
@@ -293,7 +287,8 @@ void ComposeGame() {
   BindNetwork(NetworkManager::Instance().Hooks());
   BindTitle(GetTitleHooks());
   BindHub(GetHubHooks());
-  BindStoryScreens(GetHubHooks(), StoryScreens::GetHooks(), GetIllustHooks());
+  BindStoryScreens(GetHubHooks(), StoryScreens::GetHooks());
+  BindCaseFile(GetHubHooks(), GetIllustHooks());
   BindSettingsScreens(GetHubHooks(), NetworkManager::Instance().Hooks());
   AddProgressSources();
   AddStartupSteps();
@@ -311,6 +306,7 @@ std::vector<HookState> Hooks() {
   ForEachHook(StoryScreens::GetHooks(), collect);
   ForEachHook(GetIllustHooks(), collect);
   ForEachHook(EpisodeManager::GetScreens(), collect);
+  ForEachHook(CaseFileServices::Get(), collect);
   ForEachHook(BridgeHooks::Get(), collect);
   return out;
 }

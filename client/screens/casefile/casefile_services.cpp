@@ -41,4 +41,17 @@ CaseFileServices& CaseFileServices::Get() {
   return services;
 }
 
+void ForEachHook(const CaseFileServices& h, const HookVisitor& visit) {
+  static_assert(HookCount(sizeof(CaseFileServices)) == 9, "list every hook of CaseFileServices here");
+  visit({"CaseFileServices.reportAchievement", bool(h.reportAchievement), true});
+  visit({"CaseFileServices.endingReplay", bool(h.endingReplay), true});
+  visit({"CaseFileServices.sharedReward", bool(h.sharedReward), true});
+  visit({"CaseFileServices.endingRows", bool(h.endingRows), true});
+  visit({"CaseFileServices.badEndingRows", bool(h.badEndingRows), true});
+  visit({"CaseFileServices.completeEndingCount", bool(h.completeEndingCount), true});
+  visit({"CaseFileServices.endingCount", bool(h.endingCount), true});
+  visit({"CaseFileServices.endingName", bool(h.endingName), true});
+  visit({"CaseFileServices.hideLobby", bool(h.hideLobby), true});
+}
+
 }  // namespace Vantor

@@ -1,13 +1,13 @@
 #pragma once
-// What the case-file pages ask of the layers around them: the achievement service, the story
-// director's ending replay, the episode screen, the shared-reward request. The defaults are the
-// game's own; tests stand in, and a screen of a later layer (the episode screen) is bound by the
-// start-up.
+// What the case-file pages ask of the layers below them: the achievement service, the story
+// director's ending tables, counts and replay, the shared-reward request, the lobby. The defaults
+// are the game's own; tests stand in.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "client/core/hook_list.h"
 #include "client/data/direction_records.h"
 #include "client/data/game_enums.h"
 
@@ -17,8 +17,6 @@ struct CaseFileServices {
   std::function<void(kACHIEVEMENT)> reportAchievement;
   // Plays the ending row again; false when it cannot.
   std::function<bool(int endingIndex)> endingReplay;
-  // The episode screen of a character. Unset: the player is told it is not available.
-  std::function<void(int charCode)> pushEpisode;
   // Records the share of an illustration on a service and grants its reward; `done` runs once merged.
   std::function<void(int shareType, int illustIndex, int itemCode, int qty, std::function<void()> done)>
       sharedReward;
@@ -35,5 +33,8 @@ struct CaseFileServices {
 
   static CaseFileServices& Get();
 };
+
+// Every entry has the game's own default.
+void ForEachHook(const CaseFileServices& hooks, const HookVisitor& visit);
 
 }  // namespace Vantor

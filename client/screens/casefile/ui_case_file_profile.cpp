@@ -9,13 +9,12 @@
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/data/game_enums.h"
-#include "client/screens/casefile/casefile_services.h"
 #include "client/screens/casefile/casefile_text.h"
 #include "client/screens/casefile/ui_case_file.h"
 #include "client/screens/casefile/ui_case_file_film_slot.h"
 #include "client/screens/casefile/ui_case_file_intimacy.h"
 #include "client/screens/casefile/ui_case_file_profile_comment.h"
-#include "client/screens/hub/hub_hooks.h"
+#include "client/screens/hub/ui_episode.h"
 #include "client/vn/ui_input_nickname.h"
 #include "client/vn/vn_pictures.h"
 #include "platform/templates/register.h"
@@ -150,13 +149,7 @@ void UICaseFileProfile::OnBtnRename() {
   popup->UpdateUI(Text::Bundle(kTEXT_RENAME, {std::to_string(price)}));
 }
 
-void UICaseFileProfile::OnTouchEpisode() {
-  if (auto& push = Vantor::CaseFileServices::Get().pushEpisode) {
-    push(m_CharCode);
-  } else {
-    Vantor::ShowNotAvailable("The character episodes");
-  }
-}
+void UICaseFileProfile::OnTouchEpisode() { Vantor::UIEpisode::Open(m_CharCode); }
 
 void UICaseFileProfile::OnEscapeEvent() {
   auto& gm = GameManager::Instance();

@@ -75,6 +75,8 @@ void UIEvidence::UpdateEvidence() {
     UIEvidenceSlot* card = PoolManager::Instance().Pop<UIEvidenceSlot>(board);
     if (card == nullptr) break;
     card->UpdateUI(*data, m_EvidenceConstants.get());
+    // Named by the card, so a card can be found on the board by its INDEX.
+    card->gameObject().SetName(Vantor::CaseFileText::Digits(index, 2));
     m_List.push_back(card);
   }
 }

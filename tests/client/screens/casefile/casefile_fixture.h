@@ -105,7 +105,6 @@ class CaseFileTest : public ScreenTest {
       replays.push_back(index);
       return true;
     };
-    cf.pushEpisode = {};
     cf.sharedReward = [this](int type, int illust, int item, int qty, std::function<void()> done) {
       rewards.push_back({type, illust, item, qty});
       pendingReward = std::move(done);
