@@ -10,6 +10,7 @@
 #include "client/screens/casefile/ui_case_file_profile.h"
 #include "client/screens/casefile/ui_case_file_profile_comment.h"
 #include "client/screens/casefile/ui_case_file_record.h"
+#include "client/screens/hub/ui_episode.h"
 #include "client/vn/ui_input_nickname.h"
 #include "tests/client/screens/casefile/casefile_fixture.h"
 
@@ -115,6 +116,11 @@ TEST_F(UICaseFileTest, ACharactersProfileShowsFactsIntimacyAndComments) {
   EXPECT_EQ(page->Comments()[0]->transform().localPosition.y, 200);
   EXPECT_EQ(page->Comments()[2]->transform().localPosition.y, 600);
   EXPECT_EQ(page->Thumbnail()->transform().localPosition, (engine::Vec3{30, 131, 0}));
+
+  // The episode button opens the character's episodes.
+  page->OnTouchEpisode();
+  Frames(1);
+  EXPECT_NE(gm().GetObject<UIEpisode>(), nullptr);
 }
 
 TEST_F(UICaseFileTest, ReadingEveryProfileReportsTheAchievementOnceAndIsRemembered) {
