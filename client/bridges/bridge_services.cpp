@@ -24,6 +24,11 @@ const DesktopServicesSetting& BridgeServices::Desktop() {
   return *m_Desktop;
 }
 
+const DesktopStoreSetting& BridgeServices::DesktopStore() {
+  if (!m_DesktopStore) m_DesktopStore = LoadSettings<DesktopStoreSetting>("DesktopStoreSetting");
+  return *m_DesktopStore;
+}
+
 engine::AnalyticsLog& BridgeServices::Analytics() {
   if (!m_Analytics) m_Analytics = std::make_shared<engine::AnalyticsLog>();
   return *m_Analytics;
@@ -95,6 +100,17 @@ engine::AchievementsSimulator& BridgeServices::Achievements() {
   if (!m_Achievements)
     m_Achievements = std::make_unique<engine::AchievementsSimulator>(Desktop().AchievementIds);
   return *m_Achievements;
+}
+
+engine::StoreSimulator& BridgeServices::Store() {
+  if (!m_Store) {
+    engine::StoreConfig config;
+    for (const auto& p : DesktopStore().Products)
+      config.products.push_back({p.id, p.title, p.priceText, p.price, p.currency});
+    config.privateKeyPem = DesktopStore().PrivateKey;
+    m_Store = std::make_unique<engine::StoreSimulator>(config);
+  }
+  return *m_Store;
 }
 
 }  // namespace Vantor

@@ -15,6 +15,7 @@
 #include "platform/services/analytics_log.h"
 #include "platform/services/local_notifications_store.h"
 #include "platform/services/social_simulator.h"
+#include "platform/services/store_simulator.h"
 
 namespace Vantor {
 
@@ -24,6 +25,7 @@ class BridgeServices : public SingletonObject<BridgeServices> {
   const AppLovinSetting& AppLovin();
   const IronSourceSetting& IronSource();
   const DesktopServicesSetting& Desktop();
+  const DesktopStoreSetting& DesktopStore();
 
   engine::AnalyticsLog& Analytics();
   std::shared_ptr<engine::LocalNotificationStore> Notifications();
@@ -34,6 +36,7 @@ class BridgeServices : public SingletonObject<BridgeServices> {
   engine::OfferwallSimulator& IronSourceOfferwall();
   engine::OfferwallSimulator& TapjoyOfferwall();
   engine::AchievementsSimulator& Achievements();
+  engine::StoreSimulator& Store();
 
  private:
   friend class SingletonObject<BridgeServices>;
@@ -44,6 +47,7 @@ class BridgeServices : public SingletonObject<BridgeServices> {
   std::optional<AppLovinSetting> m_AppLovin;
   std::optional<IronSourceSetting> m_IronSource;
   std::optional<DesktopServicesSetting> m_Desktop;
+  std::optional<DesktopStoreSetting> m_DesktopStore;
   std::shared_ptr<engine::AnalyticsLog> m_Analytics;
   std::shared_ptr<engine::LocalNotificationStore> m_Notifications;
   std::unique_ptr<engine::DesktopActivity> m_Activity;
@@ -53,6 +57,7 @@ class BridgeServices : public SingletonObject<BridgeServices> {
   std::unique_ptr<engine::OfferwallSimulator> m_IronSourceWall;
   std::unique_ptr<engine::OfferwallSimulator> m_TapjoyWall;
   std::unique_ptr<engine::AchievementsSimulator> m_Achievements;
+  std::unique_ptr<engine::StoreSimulator> m_Store;
 };
 
 }  // namespace Vantor

@@ -102,4 +102,22 @@ struct DesktopServicesSetting {
             NoFillAdUnits, OfferwallTasks, InstalledPackages, Notifier, AchievementIds)
 };
 
+// The desktop store: its products with their localized prices, and the key pair that signs and
+// checks its receipts (the private half stays with the store; the server holds the public half).
+struct DesktopStoreProductSetting {
+  std::string id;
+  std::string title;
+  std::string priceText;
+  double price = 0;
+  std::string currency;
+  VT_RECORD(DesktopStoreProductSetting, id, title, priceText, price, currency)
+};
+
+struct DesktopStoreSetting {
+  std::vector<DesktopStoreProductSetting> Products;
+  std::string PrivateKey;  // PEM
+  std::string PublicKey;   // PEM
+  VT_RECORD(DesktopStoreSetting, Products, PrivateKey, PublicKey)
+};
+
 }  // namespace Vantor

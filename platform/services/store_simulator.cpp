@@ -1,0 +1,234 @@
+#include "platform/services/store_simulator.h"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/log/log.h"
+#include "platform/services/jwt.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/folders.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+struct KeyFree {
+  void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+struct CtxFree {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
+using CtxPtr = std::unique_ptr<EVP_MD_CTX, CtxFree>;
+
+KeyPtr ReadKey(const std::string& pem, bool isPrivate) {
+  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+  if (bio == nullptr) return nullptr;
+  EVP_PKEY* key = isPrivate ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr)
+                            : PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
+  BIO_free(bio);
+  return KeyPtr(key);
+}
+
+std::int64_t WallMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+StoreSimulator::StoreSimulator(StoreConfig config) : config_(std::move(config)), clock_(WallMs) {}
+
+std::filesystem::path StoreSimulator::pendingFile() const {
+  return config_.pendingFile.empty() ? Folders::persistentData() / "store_pending.json" : config_.pendingFile;
+}
+
+void StoreSimulator::Initialize(const std::vector<std::string>& productIds) {
+  registered_.clear();
+  if (config_.privateKeyPem.empty() || !ReadKey(config_.privateKeyPem, true)) {
+    LogWarning("store: no signing key in the settings; purchases are unavailable");
+    if (listener_.initializeFailed) listener_.initializeFailed(StoreInitFailure::PurchasingUnavailable);
+    return;
+  }
+  for (const std::string& id : productIds) {
+    const bool known = std::any_of(config_.products.begin(), config_.products.end(),
+                                   [&](const StoreProduct& p) { return p.id == id; });
+    if (known && std::find(registered_.begin(), registered_.end(), id) == registered_.end())
+      registered_.push_back(id);
+  }
+  if (registered_.empty()) {
+    if (listener_.initializeFailed) listener_.initializeFailed(StoreInitFailure::NoProductsAvailable);
+    return;
+  }
+  initialized_ = true;
+  Load();
+  if (listener_.initialized) listener_.initialized();
+  // What was bought but never confirmed is handed over again, once per start.
+  const std::vector<Pending> again = pending_;
+  for (const Pending& p : again) {
+    if (FindProduct(p.product) != nullptr && listener_.processPurchase) listener_.processPurchase(ToPurchase(p));
+  }
+}
+
+const StoreProduct* StoreSimulator::FindProduct(const std::string& id) const {
+  if (std::find(registered_.begin(), registered_.end(), id) == registered_.end()) return nullptr;
+  for (const StoreProduct& p : config_.products) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+std::optional<StorePurchase> StoreSimulator::PendingPurchase(const std::string& product) const {
+  for (const Pending& p : pending_) {
+    if (p.product == product) return ToPurchase(p);
+  }
+  return std::nullopt;
+}
+
+void StoreSimulator::InitiatePurchase(const std::string& product, const std::string& developerPayload) {
+  const auto fail = [&](StorePurchaseFailure why) {
+    if (listener_.purchaseFailed) listener_.purchaseFailed(product, why);
+  };
+  const StoreProduct* known = FindProduct(product);
+  if (!initialized_ || known == nullptr) return fail(StorePurchaseFailure::ProductUnavailable);
+  if (auto pending = PendingPurchase(product)) {
+    if (listener_.processPurchase) listener_.processPurchase(*pending);
+    return;
+  }
+  if (presenter_ == nullptr || dialogOpen_) return fail(StorePurchaseFailure::PurchasingUnavailable);
+  dialogOpen_ = true;
+  presenter_->Present(*known, [this, product, developerPayload](StoreDialogAnswer answer) {
+    Answer(product, developerPayload, answer);
+  });
+}
+
+void StoreSimulator::Answer(const std::string& product, const std::string& payload, StoreDialogAnswer answer) {
+  dialogOpen_ = false;
+  if (answer != StoreDialogAnswer::Buy) {
+    const auto why = answer == StoreDialogAnswer::Cancel ? StorePurchaseFailure::UserCancelled
+                                                         : StorePurchaseFailure::PaymentDeclined;
+    if (listener_.purchaseFailed) listener_.purchaseFailed(product, why);
+    return;
+  }
+  Pending p{product, NewTransactionId(), clock_(), payload, {}};
+  auto receipt = SignReceipt(p);
+  if (!receipt) {
+    if (listener_.purchaseFailed) listener_.purchaseFailed(product, StorePurchaseFailure::PurchasingUnavailable);
+    return;
+  }
+  p.receipt = std::move(*receipt);
+  pending_.push_back(p);
+  // Kept before the game hears of it: a kill from here on still finds it at the next start.
+  Save();
+  if (listener_.processPurchase) listener_.processPurchase(ToPurchase(p));
+}
+
+void StoreSimulator::ConfirmPendingPurchase(const std::string& product) {
+  const auto before = pending_.size();
+  std::erase_if(pending_, [&](const Pending& p) { return p.product == product; });
+  if (pending_.size() != before) Save();
+}
+
+std::string StoreSimulator::NewTransactionId() const {
+  std::array<unsigned char, 12> raw{};
+  if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) {
+    LogError("store: no random bytes for a transaction id");
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id = "DS.";
+  for (const unsigned char b : raw) {
+    id.push_back(kHex[b >> 4]);
+    id.push_back(kHex[b & 15]);
+  }
+  return id;
+}
+
+std::optional<std::string> StoreSimulator::SignReceipt(const Pending& p) const {
+  const Json body{{"purchases",
+                   Json::array({{{"productId", p.product},
+                                 {"transactionId", p.transactionId},
+                                 {"purchaseDate", p.date},
+                                 {"developerPayload", p.payload}}})}};
+  const std::string payload = body.dump();
+  const KeyPtr key = ReadKey(config_.privateKeyPem, true);
+  const CtxPtr ctx(EVP_MD_CTX_new());
+  if (!key || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return std::nullopt;
+  std::size_t size = 0;
+  const auto* data = reinterpret_cast<const unsigned char*>(payload.data());
+  if (EVP_DigestSign(ctx.get(), nullptr, &size, data, payload.size()) != 1) return std::nullopt;
+  std::string signature(size, '\0');
+  if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, data,
+                     payload.size()) != 1)
+    return std::nullopt;
+  signature.resize(size);
+  return Json{{"Store", config_.storeName},
+              {"TransactionID", p.transactionId},
+              {"Payload", jwt::Base64UrlEncode(payload)},
+              {"Signature", jwt::Base64UrlEncode(signature)}}
+      .dump();
+}
+
+std::optional<std::vector<StoreReceiptEntry>> StoreSimulator::ParseReceipt(const std::string& receipt,
+                                                                         const std::string& publicKeyPem) {
+  const Json doc = Json::parse(receipt, nullptr, false);
+  if (!doc.is_object() || !doc.value("Payload", Json()).is_string() || !doc.value("Signature", Json()).is_string())
+    return std::nullopt;
+  const auto payload = jwt::Base64UrlDecode(doc["Payload"].get<std::string>());
+  const auto signature = jwt::Base64UrlDecode(doc["Signature"].get<std::string>());
+  const KeyPtr key = ReadKey(publicKeyPem, false);
+  const CtxPtr ctx(EVP_MD_CTX_new());
+  if (!payload || !signature || !key || !ctx) return std::nullopt;
+  if (EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+      EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
+                       reinterpret_cast<const unsigned char*>(payload->data()), payload->size()) != 1)
+    return std::nullopt;
+  const Json body = Json::parse(*payload, nullptr, false);
+  if (!body.is_object() || !body.value("purchases", Json()).is_array()) return std::nullopt;
+  std::vector<StoreReceiptEntry> out;
+  for (const Json& e : body["purchases"]) {
+    if (!e.is_object()) return std::nullopt;
+    out.push_back({e.value("productId", ""), e.value("transactionId", ""), e.value("purchaseDate", std::int64_t{0})});
+  }
+  return out;
+}
+
+void StoreSimulator::Load() {
+  pending_.clear();
+  const auto text = ReadWholeFile(pendingFile());
+  if (!text) return;
+  const Json doc = Json::parse(*text, nullptr, false);
+  if (!doc.is_array()) {
+    LogError("store: the pending purchases file is damaged and is ignored");
+    return;
+  }
+  for (const Json& e : doc) {
+    if (!e.is_object()) continue;
+    pending_.push_back({e.value("product", ""), e.value("transactionId", ""), e.value("date", std::int64_t{0}),
+                        e.value("payload", ""), e.value("receipt", "")});
+  }
+}
+
+void StoreSimulator::Save() const {
+  Json doc = Json::array();
+  for (const Pending& p : pending_) {
+    doc.push_back({{"product", p.product},
+                   {"transactionId", p.transactionId},
+                   {"date", p.date},
+                   {"payload", p.payload},
+                   {"receipt", p.receipt}});
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(pendingFile().parent_path(), ec);
+  if (!WriteFileAtomically(pendingFile(), doc.dump())) LogError("store: could not keep the pending purchases");
+}
+
+}  // namespace engine
