@@ -110,26 +110,30 @@ def pictures():
     return out
 
 
-def main():
-    pics = pictures()
+def write_atlas(name, pics):
+    """Packs `pics` (name: rows of RGBA) side by side into resources/Atlas/<name>.png and .json."""
     width = sum(len(p[0]) + 2 for p in pics.values())
     height = max(len(p) for p in pics.values())
     canvas = [[(0, 0, 0, 0)] * width for _ in range(height)]
     sprites, x = [], 0
-    for name, pixels in pics.items():
+    for sprite, pixels in pics.items():
         size = len(pixels)
         for y, row in enumerate(pixels):
             canvas[y][x:x + size] = row
-        sprites.append({"name": name, "rect": [x, 0, size, size]})
+        sprites.append({"name": sprite, "rect": [x, 0, size, size]})
         x += size + 2
     sprites += [{"name": "Voicep_" + s["name"][len("Intimacy_char"):], "rect": s["rect"]}
                 for s in list(sprites) if s["name"].startswith("Intimacy_char")]
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Atlas")
-    with open(os.path.join(out, "Popup.png"), "wb") as f:
+    with open(os.path.join(out, name + ".png"), "wb") as f:
         f.write(png(width, height, canvas))
-    with open(os.path.join(out, "Popup.json"), "w") as f:
-        json.dump({"texture": "Atlas/Popup.png", "sprites": sprites}, f, indent=1)
+    with open(os.path.join(out, name + ".json"), "w") as f:
+        json.dump({"texture": "Atlas/%s.png" % name, "sprites": sprites}, f, indent=1)
         f.write("\n")
+
+
+def main():
+    write_atlas("Popup", pictures())
 
 
 if __name__ == "__main__":
