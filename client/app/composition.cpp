@@ -31,6 +31,10 @@
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/data/data_startup.h"
+#include "client/economy/economy_wiring.h"
+#include "client/economy/iap_manager.h"
+#include "client/economy/ui_mail.h"
+#include "client/economy/ui_shop.h"
 #include "client/net/active_user_tracker.h"
 #include "client/net/backend_connection.h"
 #include "client/net/firebase_manager.h"
@@ -72,12 +76,14 @@ std::function<T()> NothingYet(std::string what, T answer) {
 void BindData(DataHooks& data) {
   data.setIgnoreAds = [](bool ignore) { Fablemint::AppLovinManager::Instance().SetIgnoreAds(ignore); };
   data.hideBanner = [] { Fablemint::AppLovinManager::Instance().HideBanner(); };
-  data.clearKnownReceipts = SkippedForNow("DataHooks.clearKnownReceipts");
-  data.addKnownReceipt = [](const std::string&, std::int64_t, const std::string&) {
-    LogNotAvailableYet("DataHooks.addKnownReceipt");
+  data.clearKnownReceipts = [] { IAPManager::Instance().Clear(); };
+  data.addKnownReceipt = [](const std::string& product, std::int64_t dt, const std::string& transaction) {
+    IAPManager::Instance().AddReceipt(product, transaction, dt);
   };
   data.mailChanged = [] {
-    if (GameManager::HasInstance()) GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::NewMail);
+    if (!GameManager::HasInstance()) return;
+    GameManager::Instance().Notify<UIMail>(UIMail::kNOTIFY::Refresh);
+    GameManager::Instance().Notify<UILobby>(UILobby::kNOTIFY::NewMail);
   };
   data.openShopPackageTab = [] { PushShop(true); };
   data.serverTime = [] { return NetworkManager::Instance().GetCurrentUTCTime(); };
@@ -108,7 +114,9 @@ void BindNetwork(NetworkHooks& net) {
   net.disposeActiveUserTracker = [] {
     if (ActiveUserTracker::HasInstance()) ActiveUserTracker::Instance().DisposeObject();
   };
-  net.disposeStore = SkippedForNow("NetworkHooks.disposeStore");
+  net.disposeStore = [] {
+    if (IAPManager::HasInstance()) IAPManager::Instance().DisposeObject();
+  };
   net.hideBanner = [] { Fablemint::AppLovinManager::Instance().HideBanner(); };
   net.destroyStoryDirector = [] {
     ScriptManager* director = ScriptManager::Existing();
@@ -134,11 +142,11 @@ void BindNetwork(NetworkHooks& net) {
     const USER_DATA& user = DataManager::Instance().UserData();
     AnalyticsManager::Instance().MultipleRounds(user.SYNTHESIS.COMPLETE_COUNT, user.ROUND.MAIN_INDEX);
   };
-  net.analyticsPurchase = [](const std::string&) { LogNotAvailableYet("NetworkHooks.analyticsPurchase"); };
+  net.analyticsPurchase = [](const std::string& productId) { AnalyticsPurchase(productId); };
   net.playEffect = [](const std::string& name) {
     SoundManager::Instance().PlayEffect(kBUNDLE::Effect, name);
   };
-  net.showMailDetail = [](std::int64_t) { LogNotAvailableYet("NetworkHooks.showMailDetail"); };
+  net.showMailDetail = [](std::int64_t mailId) { ShowMailDetail(mailId); };
   net.playingSideStory = [] {
     const ScriptManager* director = ScriptManager::Existing();
     return director != nullptr && director->IsSideStory();
@@ -166,10 +174,11 @@ void BindTitle(TitleHooks& title) {
   title.initAchievements = [](const std::vector<std::string>& names, const std::vector<std::string>& ids) {
     AchievementManager::Instance().Initialization(names, ids);
   };
-  // Without a store the lobby opens at once.
-  title.initStore = [](const std::vector<std::string>&, std::function<void()> ready) {
-    LogNotAvailableYet("TitleHooks.initStore");
-    if (ready) ready();
+  title.initStore = [](const std::vector<std::string>& products, std::function<void()> ready) {
+    InitStore(products, std::move(ready), [](const std::string& product, const std::string& transaction,
+                                             std::function<void()> confirm) {
+      NetworkManager::Instance().OnPurchase(product, transaction, std::move(confirm));
+    });
   };
   title.pushLobby = [] {
     if (GameManager::Instance().Push<UILobby>(Constants::kPREFAB_UI_LOBBY) == nullptr) {
@@ -181,16 +190,15 @@ void BindTitle(TitleHooks& title) {
 // ---- the lobby and the top bar ----
 
 void BindHub(HubHooks& hub) {
-  hub.pushMail = NotAvailableYet("HubHooks.pushMail");
-  hub.pushShop = [](bool) { ShowNotAvailableYet("HubHooks.pushShop"); };
+  hub.pushMail = [] { GameManager::Instance().Push<UIMail>(Constants::kPREFAB_UI_MAIL); };
+  hub.pushShop = [](bool packageTab) { PushShopScreen(packageTab); };
   hub.pushCharacter = NotAvailableYet("HubHooks.pushCharacter");
   hub.pushOfferwall = NotAvailableYet("HubHooks.pushOfferwall");
   hub.pushRandomRewardAd = SkippedForNow("HubHooks.pushRandomRewardAd");
-  hub.pushSpecialPackage = SkippedForNow("HubHooks.pushSpecialPackage");
-  hub.purchasedCount = [](int) {
-    LogNotAvailableYet("HubHooks.purchasedCount");
-    return 0;
+  hub.pushSpecialPackage = [] {
+    GameManager::Instance().Push<UIShopSpecialPopup>(Constants::kPREFAB_UI_SHOP_SPECIAL_POPUP);
   };
+  hub.purchasedCount = [](int productId) { return IAPManager::Instance().GetPurchasedCount(productId); };
 }
 
 // ---- settings, notices, and the consent, review and quit popups ----
@@ -220,6 +228,7 @@ void AddProgressSources() {
         if (DownloadManager::HasInstance()) DownloadManager::Instance().SetOnConnected(nullptr);
       });
   ProgressSources::AddEvent("AppLovinManager", &Fablemint::AppLovinManager::OnConnect);
+  ProgressSources::AddEvent("IAPManager", &IAPManager::OnConnect);
   ProgressSources::AddEvent("IronSourceManager", &Fablemint::IronSourceManager::OnConnect);
   ProgressSources::Add(
       "TapjoyManager",

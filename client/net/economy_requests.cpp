@@ -52,7 +52,7 @@ void NetworkManager::OnPurchase(const std::string& productId, const std::string&
         if (self && self->m_Hooks.playEffect) self->m_Hooks.playEffect("Purchase");
         if (self) {
           // Only a registered shop receives it.
-          self->NotifyScreen("UIShop", kSCREEN_CODE::Refresh);
+          self->NotifyScreen("Vantor::UIShop", kSCREEN_CODE::Refresh);
           self->NotifyScreen("UILobby", kSCREEN_CODE::UpdateRecommandProuct);
         }
         if (confirmPending) confirmPending();
@@ -143,7 +143,7 @@ void NetworkManager::ReqOpenMail(const MAIL_DATA& mail, Callback callback) {
   engine::Ref<NetworkManager> self(this);
   ReqUpdateUserData(Json{{"MAIL", Json{{MailKey(mail.MAIL_ID), nullptr}}}}, [self] {
     if (UIToast* toast = PoolManager::Instance().Pop<UIToast>()) toast->Show(kTEXT_MAIL_EXPIRED, 0, false);
-    if (self) self->NotifyScreen("UIMail", kSCREEN_CODE::Refresh);
+    if (self) self->NotifyScreen("Vantor::UIMail", kSCREEN_CODE::Refresh);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "client/core/not_available.h"
 #include "client/core/progress_sources.h"
 #include "client/core/startup_steps.h"
+#include "client/economy/ui_shop.h"
 #include "client/net/network_manager.h"
 #include "client/net/title_hooks.h"
 #include "client/screens/hub/ui_lobby_chracter.h"
@@ -105,13 +106,14 @@ TEST_F(CompositionTest, TheMailMarkAppearsWhenAMergeAddsMail) {
   EXPECT_TRUE(lobby->IsNewMailShown());
 }
 
-TEST_F(CompositionTest, AShortageOffersTheShopAndSaysItIsNotOpenYet) {
+TEST_F(CompositionTest, AShortageOffersTheShopOnItsPackageTab) {
   ASSERT_TRUE(User(R"({"ITEM": {"2000": 0}})"));
   EXPECT_FALSE(dm().HasItem(Constants::kITEM_CLOVER, 10, true));
   ASSERT_TRUE(popup_->IsYesNoShown());
   popup_->OnBtnYes();
-  EXPECT_TRUE(popup_->IsConfirmShown());
-  EXPECT_EQ(popup_->Message(), TextManager::Instance().GetText(kTEXT_NOT_AVAILABLE_YET));
+  auto* shop = gm().GetObject<UIShop>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->Tab(), UIShop::kTAB::Package);
 }
 
 // Night follows the player's own clock: the local hour of the running server time.
