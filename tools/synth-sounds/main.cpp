@@ -1,6 +1,7 @@
 // Writes the game's built-in sounds from simple synthesis, so the build needs no recorded audio:
 //   veridane-synth-sounds <resources folder>
-// Effects are short mono 16-bit WAV files; the title music is a mono OGG Vorbis loop.
+// Effects are short mono 16-bit WAV files; the title music is a mono OGG Vorbis loop for several
+// instruments (the same synthesis the packer gives the demo's music).
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tools/pack/audio_encode.h"
+#include "tools/pack/synth.h"
 
 namespace {
 
@@ -53,19 +55,37 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 double Hz(int semitones_from_a4) { return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0); }
 
-// A slow minor arpeggio over a low drone: four bars that loop seamlessly.
+// The title theme: eight bars in D minor for piano, harp, strings, bass and brushes, played on
+// the packer's instruments; each note's ring-out wraps to the start, so the loop has no seam.
 Samples TitleMusic() {
-  const double beat = 0.5;
-  const int bars[4][4] = {{-12, -9, -5, -9}, {-16, -12, -9, -12}, {-19, -14, -10, -14}, {-17, -13, -10, -13}};
-  std::vector<Note> notes;
-  for (int bar = 0; bar < 4; ++bar) {
-    const double t0 = bar * 4 * beat;
-    notes.push_back({t0, 4 * beat, Hz(bars[bar][0] - 12), 0.22});
-    for (int i = 0; i < 4; ++i) notes.push_back({t0 + i * beat, beat * 1.6, Hz(bars[bar][i] + 12), 0.18});
+  using nlohmann::json;
+  const json melody = json::array({{69, 1.5}, {70, 0.5}, {69, 1}, {65, 1}, {70, 1.5}, {69, 0.5}, {67, 1}, {65, 1},
+                                   {72, 2}, {69, 1}, {65, 1}, {67, 3}, {0, 1}, {69, 1.5}, {70, 0.5}, {74, 1},
+                                   {72, 1}, {70, 1.5}, {69, 0.5}, {67, 1}, {70, 1}, {69, 1}, {67, 1}, {64, 1},
+                                   {61, 1}, {62, 3}, {0, 1}});
+  const int chords[8][3] = {{50, 53, 57}, {46, 50, 53}, {48, 53, 57}, {48, 52, 55},
+                            {50, 53, 57}, {50, 55, 58}, {49, 52, 57}, {50, 53, 57}};
+  json pad = json::array();
+  json harp = json::array();
+  json bass = json::array();
+  json brush = json::array();
+  for (const auto& c : chords) {
+    pad.push_back({{c[0], c[1], c[2]}, 4});
+    for (int k = 0; k < 8; ++k) harp.push_back({c[k % 3] + 12 * (1 + k / 6), 0.5});
+    bass.push_back({c[0] - 12, 3});
+    bass.push_back({c[2] - 12, 1});
+    for (int k = 0; k < 4; ++k) brush.push_back({k % 2 == 1 ? 45 : 0, 1});
   }
-  Samples s = Tones(notes, 1.2);
-  s.resize(static_cast<std::size_t>(16 * beat * kRate));  // cut tails so the loop is exact
-  return s;
+  const json theme = {{"bpm", 76}, {"volume", 0.55}, {"loop", true}, {"repeats", 2},
+                      {"voices", {{{"instrument", "piano"}, {"volume", 0.8}, {"notes", melody}},
+                                  {{"instrument", "strings"}, {"volume", 0.35}, {"notes", pad}},
+                                  {{"instrument", "harp"}, {"volume", 0.3}, {"notes", harp}},
+                                  {{"instrument", "bass"}, {"volume", 0.55}, {"notes", bass}},
+                                  {{"instrument", "brush"}, {"volume", 0.3}, {"notes", brush}}}}};
+  std::string error;
+  auto samples = pack::SynthesiseTone(theme, error);
+  if (!samples) std::fprintf(stderr, "title music: %s\n", error.c_str());
+  return samples ? *samples : Samples{};
 }
 
 }  // namespace
