@@ -32,7 +32,7 @@ TEST_F(AudioTest, ClipLengthsComeFromTheDecodedSamples) {
   const auto ogg = SoundClip::FromFile(*file);
   ASSERT_NE(ogg, nullptr);
   EXPECT_EQ(ogg->name(), "VeridaneTitle");
-  EXPECT_NEAR(ogg->length(), 8.0, 0.05);
+  EXPECT_NEAR(ogg->length(), 2 * 32 * 60.0 / 76, 0.05);  // the title theme: 32 beats at 76 bpm, twice
 
   ResetLogCounts();
   EXPECT_EQ(SoundClip::FromBytes("not a sound at all", "Junk"), nullptr);
