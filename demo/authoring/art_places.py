@@ -267,8 +267,16 @@ def cave(d, deep=False):
         out.append(waves(760, 900, W, '#DCEFF4', 3, 4))
     out.append(path('M0 0 H720 V1280 H0 Z M180 900 Q200 420 360 360 Q520 420 540 900 Z', d.vertical('#1A262C', '#0C1216'),
                     None, 0, ' fill-rule="evenodd"'))
-    for x, y, s in ((60, 200, 1), (620, 320, 0.8), (120, 640, 1.2), (610, 760, 1), (360, 120, 0.9)):
-        out.append(path('M%g %g l%g %g l%g %g Z' % (x - 40 * s, y, 40 * s, 140 * s, 40 * s, -140 * s), '#22323A', INK, 2))
+    # stalactites hang from the rim of the cave mouth; strata in the rock catch a little light
+    for x, top, length in () if deep else ((262, 470, 90), (300, 404, 70), (338, 372, 110), (384, 374, 64),
+                                           (424, 400, 96), (460, 452, 58)):
+        out.append(path('M%g %g Q%g %g %g %g Q%g %g %g %g Z' % (x - 16, top - 30, x - 4, top + length * 0.5, x,
+                                                               top + length, x + 4, top + length * 0.5, x + 16,
+                                                               top - 30), '#141C20', None, 0))
+    for k in range(7):
+        y = 120 + k * 110
+        out.append(path('M0 %d Q120 %d 200 %d' % (y, y - 30, y + 20), 'none', '#2A3A42', 3, ' opacity="0.7"'))
+        out.append(path('M720 %d Q600 %d 520 %d' % (y + 40, y + 10, y + 60), 'none', '#2A3A42', 3, ' opacity="0.7"'))
     out.append(rect(0, 900, W, 380, d.vertical('#1E4A50', '#0C1E22')))
     out.append(waves(910, H, W, '#6AA8A8', 6, 5))
     out.append(path('M0 1000 Q120 960 200 1020 L260 1280 L0 1280 Z', '#1A2024', INK, 2))
