@@ -328,6 +328,11 @@ def explore():
     return reached_end, reached_dir, reached_bad
 
 
+# the demo shows every background effect the client has somewhere in the story
+used_effects = {r['BG']['BG_EFFECT'] for rows, _, _ in files.values() for r in rows}
+for effect in sorted(set(range(9)) - used_effects):
+    err('background effect %d is used by no row' % effect)
+
 ends_reached, dirs_reached, bads_reached = explore()
 for r in dseq:
     if r['TYPE'] in (1, 2) and r['INDEX'] not in dirs_reached:
