@@ -47,7 +47,12 @@ def window(d, x, y, w, h, night=True, sky=None, curtain=RED):
     out = [rect(x - 10, y - 10, w + 20, h + 20, dark(BRASS, 0.5), INK, 3),
            rect(x, y, w, h, d.vertical(sky, light(sky, 0.25) if night else light(sky, 0.4)))]
     if night:
+        # the storm: the moon between clouds, rain on the glass
         out.append(moon(x + w * 0.7, y + h * 0.28, min(w, h) * 0.12, sky))
+        out += [ellipse(x + w * cx, y + h * cy, w * rx, h * 0.06, '#2A3450', extra=' opacity="0.85"')
+                for cx, cy, rx in ((0.25, 0.18, 0.3), (0.85, 0.42, 0.22), (0.45, 0.5, 0.28))]
+        out += [line(x + w * ((k * 0.37) % 1), y + h * ((k * 0.53) % 0.8), x + w * ((k * 0.37) % 1) - 6,
+                     y + h * ((k * 0.53) % 0.8) + h * 0.12, '#9CB4D8', 1.5, ' opacity="0.55"') for k in range(14)]
         out.append(path('M%g %g Q%g %g %g %g L%g %g L%g %g Z' % (x, y + h * 0.8, x + w * 0.4, y + h * 0.7, x + w,
                                                                    y + h * 0.78, x + w, y + h, x, y + h), '#0E1424'))
     else:
