@@ -95,6 +95,11 @@ void AppLovinManager::ShowInterstitial(std::function<void()> closeCallback) {
     if (closeCallback) closeCallback();
     return;
   }
+  if (m_InterstitialCloseCallback) {
+    // One is on its way already: that caller keeps its callback; this one goes on without an ad.
+    if (closeCallback) closeCallback();
+    return;
+  }
   m_InterstitialCloseCallback = closeCallback ? std::move(closeCallback) : [] {};
   if (Sdk().IsInterstitialReady(InterstitialUnit())) {
     Sdk().ShowInterstitial(InterstitialUnit());
@@ -117,6 +122,11 @@ void AppLovinManager::ShowRewardedVideo(std::function<void(kSTATE)> callback) {
   }
   if (!Sdk().IsInitialized() || RewardedUnit().empty()) {
     if (callback) callback(kSTATE::NotInit);
+    return;
+  }
+  if (m_RewardedVideoCallback) {
+    // One is on its way already: that caller keeps its result; this one is told none could show.
+    if (callback) callback(kSTATE::FailedToDisplay);
     return;
   }
   Busy(true);

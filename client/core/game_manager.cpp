@@ -146,7 +146,22 @@ VtLayer* GameManager::GetTopLayer() const {
   return top;
 }
 
+bool GameManager::IsQuestionOpen() const {
+  for (const auto& e : m_Dic) {
+    auto* layer = dynamic_cast<VtLayer*>(e.object.get());
+    if (layer != nullptr && layer->AwaitsAnswer && layer->gameObject().activeInHierarchy()) return true;
+  }
+  return false;
+}
+
 void GameManager::CheckTopLayer() {
+  if (!m_bCleaning && !OnQuestion.empty()) {
+    const bool open = IsQuestionOpen();
+    if (open != m_bQuestionOpen) {
+      m_bQuestionOpen = open;
+      OnQuestion.Invoke(open);
+    }
+  }
   // Layers that hide while Clear disposes them raise nothing.
   if (OnChangeTopLayer.empty() || m_bCleaning) return;
   VtLayer* top = GetTopLayer();
@@ -232,18 +247,31 @@ void GameManager::OnScreenTouch(engine::Vec2 pixel) {
 void GameManager::Update() {
   const float dt = engine::Time::deltaTime();
   m_fTick += dt;
-  m_PlayTime += dt;
+  if (m_bFocused) m_PlayTime += dt;  // play time is time in the foreground only
   if (engine::Input::GetMouseButtonUp()) OnScreenTouch(engine::Input::mousePosition());
   if (engine::Input::GetBackKeyDown()) RouteEscape();
 }
 
-void GameManager::OnApplicationFocus(bool focused) {
-  const auto now = static_cast<float>(engine::Time::realtimeSinceStartup());
-  if (!focused) {
-    m_fPauseTime = now;
-  } else {
-    m_fTick += now - m_fPauseTime;
+void GameManager::ClearTick() {
+  m_fTick = 0;
+  if (!m_bFocused) {
+    // Cleared while away: the time away counts from here.
+    m_fTickAtPause = 0;
+    m_fPauseTime = engine::Time::realtimeSinceStartup();
   }
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+  const double now = engine::Time::realtimeSinceStartup();
+  if (focused == m_bFocused) {
+    // A repeated report changes nothing.
+  } else if (!focused) {
+    m_fPauseTime = now;
+    m_fTickAtPause = m_fTick;
+  } else {
+    m_fTick = m_fTickAtPause + std::max(0.0, now - m_fPauseTime);
+  }
+  m_bFocused = focused;
   if (!m_EventOfApplicationFocus.empty()) m_EventOfApplicationFocus.Invoke(focused);
 }
 

@@ -49,8 +49,10 @@ class GameManager : public SingletonGameObject<GameManager> {
   void SetFixPixel(engine::Vec2 v) { m_FixPixel = v; }
 
   // ---- time ----
-  void ClearTick() { m_fTick = 0; }
-  [[nodiscard]] float GetTick() const { return m_fTick; }
+  void ClearTick();
+  [[nodiscard]] float GetTick() const { return static_cast<float>(m_fTick); }
+  // The tick as it is kept: a float sum of frame times drifts by minutes over a long session.
+  [[nodiscard]] double TickSeconds() const { return m_fTick; }
   void ClearPlayTime() { m_PlayTime = 0; }
   [[nodiscard]] float GetPlayTime() const { return m_PlayTime; }
   int AddApplicationFocusEvent(std::function<void(bool)> callback) { return m_EventOfApplicationFocus.Add(std::move(callback)); }
@@ -111,10 +113,15 @@ class GameManager : public SingletonGameObject<GameManager> {
 
   // The active, checkable layer of greatest depth; the earlier entry wins a tie.
   [[nodiscard]] VtLayer* GetTopLayer() const;
+  // An active layer waits for the player's answer (AwaitsAnswer).
+  [[nodiscard]] bool IsQuestionOpen() const;
   // Raises OnChangeTopLayer when the top layer is another object than the last one reported.
   void CheckTopLayer();
   int AddChangeTopLayerEvent(std::function<void(VtLayer*)> callback) { return OnChangeTopLayer.Add(std::move(callback)); }
   void RemoveChangeTopLayerEvent(int id) { OnChangeTopLayer.Remove(id); }
+  // Raised when IsQuestionOpen() changes, checked whenever a layer shows or hides.
+  int AddQuestionEvent(std::function<void(bool)> callback) { return OnQuestion.Add(std::move(callback)); }
+  void RemoveQuestionEvent(int id) { OnQuestion.Remove(id); }
   [[nodiscard]] VtLayer* ReportedTopLayer() const { return m_TopLayer.get(); }
 
   // Disposes and destroys every registered screen, then runs `callback`. Pushes and pops from the
@@ -167,9 +174,13 @@ class GameManager : public SingletonGameObject<GameManager> {
   engine::Vec2 m_DeviceScreenSize;
   engine::Vec2 m_Ratio{1, 1};
   engine::Vec2 m_FixPixel;
-  float m_fTick = 0;
+  double m_fTick = 0;
   float m_PlayTime = 0;
-  float m_fPauseTime = 0;
+  double m_fPauseTime = 0;
+  // The tick when focus was lost: the desktop keeps running frames while away, so on return the
+  // tick is set from it (the time away counted once) rather than added to.
+  double m_fTickAtPause = 0;
+  bool m_bFocused = true;
   Multicast<bool> m_EventOfApplicationFocus;
 
   // Layer stack.
@@ -178,6 +189,8 @@ class GameManager : public SingletonGameObject<GameManager> {
   bool m_bCleaning = false;
   engine::Ref<VtLayer> m_TopLayer;
   Multicast<VtLayer*> OnChangeTopLayer;
+  Multicast<bool> OnQuestion;
+  bool m_bQuestionOpen = false;
   std::optional<SOUND_EVENT_ON_TOUCH> m_SoundEventOnTouch;
   std::optional<PARTICLE_EVENT_ON_TOUCH> m_ParticleEventOnTouch;
 };

@@ -12,6 +12,7 @@ void UIBasePopup::Initialization() {
   VtLayer::Initialization();
   DisposeObject();
   EscapeEvent = true;
+  AwaitsAnswer = true;
 }
 
 void UIBasePopup::DisposeObject() {

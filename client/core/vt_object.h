@@ -71,6 +71,8 @@ class VtLayer : public VtObject {
   int Depth = 0;
   bool EscapeEvent = false;
   bool TopCheckable = false;
+  // A question the player must answer: the wait indicator's blocker never covers it.
+  bool AwaitsAnswer = false;
 
  protected:
   engine::UIPanel* m_Panel = nullptr;

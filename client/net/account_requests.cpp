@@ -234,7 +234,8 @@ void NetworkManager::ReqFixedIndexError(Callback callback) {
   ReqUpdateUserData(packet, std::move(callback));
 }
 
-void NetworkManager::ReqInputNickName(const std::string& nick, bool firstInput, Callback callback) {
+void NetworkManager::ReqInputNickName(const std::string& nick, bool firstInput, Callback callback,
+                                      Callback failure) {
   Json packet = Json::object();
   packet["NICK"] = nick;
   if (!firstInput) {
@@ -242,7 +243,7 @@ void NetworkManager::ReqInputNickName(const std::string& nick, bool firstInput, 
     ConvertToConsumeItem(packet, CreateJson(Constants::kITEM_KEY, GetItemQty(Constants::kITEM_KEY) - price));
     AddLogJson(packet, kLOG::ChangeNick, Constants::kITEM_KEY, -price);
   }
-  ReqUpdateUserData(packet, std::move(callback));
+  ReqUpdateUserData(packet, std::move(callback), true, std::move(failure));
 }
 
 void NetworkManager::ReqTutorial(int tutorialIndex, Callback callback) {

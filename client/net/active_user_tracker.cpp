@@ -22,7 +22,7 @@ void ActiveUserTracker::Update() {
 
 std::int64_t ActiveUserTracker::Now() {
   const auto& server = DataManager::Instance().ServerData();
-  return server.DT + static_cast<std::int64_t>(std::llround(GameManager::Instance().GetTick() * 1000.0));
+  return server.DT + static_cast<std::int64_t>(std::llround(GameManager::Instance().TickSeconds() * 1000.0));
 }
 
 void ActiveUserTracker::Check() {

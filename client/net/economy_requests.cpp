@@ -336,14 +336,14 @@ void NetworkManager::ReqCancelSDRewardedAD(Callback callback) {
 }
 
 void NetworkManager::ReqExchangeItem(int givenCode, int givenQty, int receivedCode, int receivedQty,
-                                     Callback callback) {
+                                     Callback callback, Callback failure) {
   Json items = ItemChange(givenCode, -givenQty);
   AddJson(items, receivedCode, GetItemQty(receivedCode) + receivedQty);
   Json packet = Json::object();
   ConvertToConsumeItem(packet, items);
   const std::vector<std::pair<int, int>> change = {{givenCode, -givenQty}, {receivedCode, receivedQty}};
   AddLogJson(packet, kLOG::ExchangeItem, change);
-  ReqUpdateUserData(packet, std::move(callback));
+  ReqUpdateUserData(packet, std::move(callback), true, std::move(failure));
 }
 
 void NetworkManager::ReqObtainHeart(int qty) {

@@ -1,6 +1,9 @@
 #include "client/net/firebase_manager.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <string_view>
 #include <thread>
 
 #include "client/net/backend_connection.h"
@@ -152,16 +155,32 @@ void FirebaseManager::WithReload(AuthCallback callback, std::function<void(AuthC
     if (callback) callback(kAUTH_STATE::Failure);
     return;
   }
+  engine::IdentityClient* auth = GetAuthInstance();
+  if (!auth->signedIn()) {
+    provider_sign_in(callback);
+    return;
+  }
   engine::Ref<FirebaseManager> self(this);
-  ReloadUser([self, callback = std::move(callback), provider_sign_in = std::move(provider_sign_in)](bool held) {
-    if (held) {
+  auth->Reload([self, callback = std::move(callback),
+                provider_sign_in = std::move(provider_sign_in)](engine::IdentityOutcome outcome) {
+    if (outcome.ok) {
       if (callback) callback(kAUTH_STATE::Success);
-    } else if (self) {
+    } else if (self && IsAccountGone(outcome)) {
+      engine::LogWarning("ReloadUser: {}; signing in anew", GetErrorMessage(outcome));
       provider_sign_in(callback);
-    } else if (callback) {
-      callback(kAUTH_STATE::Failure);
+    } else {
+      // The stored account may be fine and only out of reach: keep it and let the title try
+      // again, rather than make a new account in its place.
+      engine::LogWarning("ReloadUser: {}; the stored sign-in is kept", GetErrorMessage(outcome));
+      if (callback) callback(kAUTH_STATE::Failure);
     }
   });
+}
+
+bool FirebaseManager::IsAccountGone(const engine::IdentityOutcome& outcome) {
+  static constexpr std::string_view kGone[] = {"NOT_SIGNED_IN", "USER_NOT_FOUND", "USER_DISABLED",
+                                               "INVALID_REFRESH_TOKEN", "TOKEN_EXPIRED"};
+  return std::find(std::begin(kGone), std::end(kGone), outcome.error) != std::end(kGone);
 }
 
 void FirebaseManager::SignInGuest(AuthCallback callback) {

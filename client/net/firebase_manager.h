@@ -73,6 +73,9 @@ class FirebaseManager : public SingletonGameObject<FirebaseManager> {
   [[nodiscard]] engine::IdentityClient* GetAuthInstance() const;
   // Empty for an outcome without error, else its message.
   static std::string GetErrorMessage(const engine::IdentityOutcome& outcome);
+  // The stored sign-in names an account that is gone (deleted, disabled, signed out), as opposed
+  // to one that could not be reached now.
+  [[nodiscard]] static bool IsAccountGone(const engine::IdentityOutcome& outcome);
 
   static int AddOnConnect(OnConnectHandler handler) { return OnConnect().Add(std::move(handler)); }
   static void RemoveOnConnect(int id) { OnConnect().Remove(id); }

@@ -1,6 +1,9 @@
 // The call-and-wait task, the update request with its merge, and the client's clock.
 
 #include <cmath>
+#include <random>
+
+#include <fmt/format.h>
 
 #include "client/core/game_manager.h"
 #include "client/core/preference_manager.h"
@@ -14,6 +17,9 @@
 #include "platform/log/log.h"
 
 namespace Vantor {
+namespace {
+constexpr int kTEXT_NETWORK_ERROR = 40005;
+}  // namespace
 
 std::shared_ptr<engine::CallableClient> NetworkManager::FunctionsInstance() {
   if (!m_FirebaseFunctions) m_FirebaseFunctions = BackendConnection::Instance().CreateFunctions();
@@ -31,37 +37,64 @@ namespace {
 struct CallRun {
   bool finished = false;
   bool isError = false;
+  bool retryable = false;
   std::string result;
 };
+
+// A failure of the way there or back, which the same call may overcome; a refusal (a bad token,
+// a bad argument) would only be refused again.
+bool IsTransient(const std::string& status) {
+  return status == "UNAVAILABLE" || status == "DEADLINE_EXCEEDED" || status == "INTERNAL" ||
+         status == "UNKNOWN" || status == "ABORTED";
+}
+
+void Wait(bool begin) {
+  if (!GameManager::HasInstance()) return;
+  UINetworkProgress* progress = GameManager::Instance().GetObject<UINetworkProgress>();
+  if (progress == nullptr) return;
+  if (begin) {
+    progress->BeginWait();
+  } else {
+    progress->EndWait();
+  }
+}
 
 }  // namespace
 
 engine::Task NetworkManager::RequestFunction(std::string functionName, std::optional<nlohmann::json> envelope,
                                              ResultCallback callback) {
-  GameManager::Instance().Show<UINetworkProgress>();
+  Wait(true);
   auto run = std::make_shared<CallRun>();
-  if (auto functions = FunctionsInstance()) {
-    functions->Call(functionName, envelope, [run, functionName](engine::CallableResult r) {
-      if (!r.ok) {
-        engine::LogWarning("{} failed: {} {}", functionName, r.status, r.message);
-        run->isError = true;
-      } else if (r.text.empty()) {
-        // Nothing to merge and nothing to show: the caller treats it as a failed call.
-        engine::LogWarning("{} completed with no result", functionName);
-        run->isError = true;
-      } else {
-        run->result = std::move(r.text);
-      }
+  for (std::size_t attempt = 0;; ++attempt) {
+    *run = CallRun{};
+    if (auto functions = FunctionsInstance()) {
+      functions->Call(functionName, envelope, [run, functionName](engine::CallableResult r) {
+        if (!r.ok) {
+          engine::LogWarning("{} failed: {} {}", functionName, r.status, r.message);
+          run->isError = true;
+          run->retryable = IsTransient(r.status);
+        } else if (r.text.empty()) {
+          // Nothing to merge and nothing to show: the caller treats it as a failed call.
+          engine::LogWarning("{} completed with no result", functionName);
+          run->isError = true;
+        } else {
+          run->result = std::move(r.text);
+        }
+        run->finished = true;
+      });
+    } else {
+      engine::LogError("{}: no backend is configured", functionName);
+      run->isError = true;
       run->finished = true;
-    });
-  } else {
-    engine::LogError("{}: no backend is configured", functionName);
-    run->isError = true;
-    run->finished = true;
+    }
+    std::function<bool()> done = [run] { return run->finished; };
+    co_await engine::Until(done);
+    if (!run->retryable || attempt >= m_RetryDelays.size()) break;
+    // The same envelope again, request id and all: the backend answers a repeat from its record.
+    engine::LogInfo("{}: trying again in {} s", functionName, m_RetryDelays[attempt]);
+    co_await engine::Seconds(m_RetryDelays[attempt]);
   }
-  std::function<bool()> done = [run] { return run->finished; };
-  co_await engine::Until(done);
-  GameManager::Instance().Hide<UINetworkProgress>();
+  Wait(false);
   if (callback) callback(run->result, run->isError);
 }
 
@@ -72,7 +105,7 @@ void NetworkManager::StartRequest(std::string functionName, std::optional<nlohma
 
 std::int64_t NetworkManager::GetCurrentUTCTime() const {
   const std::int64_t server = DataManager::Instance().ServerData().DT;
-  const double tick = GameManager::HasInstance() ? GameManager::Instance().GetTick() : 0.0;
+  const double tick = GameManager::HasInstance() ? GameManager::Instance().TickSeconds() : 0.0;
   return server + static_cast<std::int64_t>(std::llround(tick * 1000.0));
 }
 
@@ -97,28 +130,48 @@ void RestoreDeletions(NetworkManager::Json& answer, const NetworkManager::Json& 
 
 }  // namespace
 
-void NetworkManager::ReqUpdateUserData(const Json& packet, Callback callback, bool overwrite) {
+std::string NetworkManager::NewRequestId() {
+  static std::mt19937_64 random{std::random_device{}()};
+  return fmt::format("{:016x}{:016x}", random(), random());
+}
+
+void NetworkManager::ReqUpdateUserData(const Json& packet, Callback callback, bool overwrite, Callback failure) {
   const DataManager& dm = DataManager::Instance();
   nlohmann::json envelope = {{"UUID", BackendConnection::Instance().GetUUID()},
                              {"DT", std::to_string(dm.UserData().DT)},
-                             {"PACKET", packet.dump()}};
+                             {"PACKET", packet.dump()},
+                             {"REQUEST_ID", NewRequestId()}};
   engine::Ref<NetworkManager> self(this);
-  StartRequest(
-      kFUNC_UPDATE_USER_DATA, std::move(envelope),
-      [self, overwrite, packet, callback = std::move(callback)](const std::string& result, bool isError) {
-        if (isError || !self) return;
-        if (self->IsResultError(result)) return;
-        if (overwrite) {
-          Json answer = Json::parse(result, nullptr, false);
-          if (answer.is_object()) {
-            RestoreDeletions(answer, packet);
-            self->ResUpdateUserData(answer.dump());
-          } else {
-            self->ResUpdateUserData(result);
-          }
-        }
-        if (callback) callback();
-      });
+  StartRequest(kFUNC_UPDATE_USER_DATA, std::move(envelope),
+               [self, overwrite, packet, callback = std::move(callback), failure = std::move(failure)](
+                   const std::string& result, bool isError) {
+                 if (!self) return;
+                 auto fail = [&] {
+                   if (failure) failure();
+                 };
+                 if (isError) {
+                   // The retries are spent: say so, or the player's tap seems to do nothing.
+                   self->ShowErrorPopup(kTEXT_NETWORK_ERROR, {});
+                   fail();
+                   return;
+                 }
+                 if (self->IsResultError(result)) {
+                   fail();
+                   return;
+                 }
+                 Json answer = Json::parse(result, nullptr, false);
+                 if (!answer.is_object()) {
+                   engine::LogWarning("{}: the answer is no object; nothing merged", kFUNC_UPDATE_USER_DATA);
+                   self->ShowErrorPopup(kTEXT_NETWORK_ERROR, {});
+                   fail();
+                   return;
+                 }
+                 if (overwrite) {
+                   RestoreDeletions(answer, packet);
+                   self->ResUpdateUserData(answer.dump());
+                 }
+                 if (callback) callback();
+               });
 }
 
 void NetworkManager::ResUpdateUserData(std::string_view result) {

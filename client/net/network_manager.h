@@ -57,6 +57,11 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
   // call that completes with no result, report isError with empty text. Start it on this object.
   engine::Task RequestFunction(std::string functionName, std::optional<nlohmann::json> envelope,
                                ResultCallback callback);
+  // A transport failure or time-out is tried again after each of these waits (seconds), under the
+  // same envelope, before it is reported; the wait indicator stays up meanwhile.
+  void SetRetryDelays(std::vector<double> delays) { m_RetryDelays = std::move(delays); }
+  // A fresh request id: 128 random bits as hex.
+  [[nodiscard]] static std::string NewRequestId();
   // Starts RequestFunction on this object.
   void StartRequest(std::string functionName, std::optional<nlohmann::json> envelope,
                     ResultCallback callback);
@@ -79,7 +84,11 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
 
   // Sends the PACKET to the update function. On an answer that is no error it merges it (when
   // `overwrite`) and runs `callback`.
-  void ReqUpdateUserData(const Json& packet, Callback callback, bool overwrite = true);
+  // Every envelope carries a request id made once per request, kept across the channel's retries,
+  // so the backend applies a repeated delivery once. `failure` runs instead of `callback` when the
+  // request did not change the records (transport failure after the retries, an error answer, an
+  // answer that is no object), so a screen waiting on it can give the player a second try.
+  void ReqUpdateUserData(const Json& packet, Callback callback, bool overwrite = true, Callback failure = {});
   void ResUpdateUserData(std::string_view result);
   [[nodiscard]] static int GetItemQty(int itemCode);
 
@@ -113,7 +122,7 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
   void SignOut();
   void ReqReset();
   void ReqFixedIndexError(Callback callback);
-  void ReqInputNickName(const std::string& nick, bool firstInput, Callback callback);
+  void ReqInputNickName(const std::string& nick, bool firstInput, Callback callback, Callback failure = {});
   void ReqTutorial(int tutorialIndex, Callback callback);
   void ReqReview(Callback callback);
   [[nodiscard]] float GetInvestigationRemainTime() const;
@@ -124,15 +133,15 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
 
   // ---- story requests ----
 
-  void ReqSaveStoryData(const FOLLOWING_DATA& following, Callback callback);
-  void ReqFinishStory(const DIRECTION_SEQ_DATA& direction, Callback callback);
+  void ReqSaveStoryData(const FOLLOWING_DATA& following, Callback callback, Callback failure = {});
+  void ReqFinishStory(const DIRECTION_SEQ_DATA& direction, Callback callback, Callback failure = {});
   void ReqResetMainStory(const BASE_DIRECTION_SEQ_DATA& ending,
-                         std::function<void(bool firstCollect)> callback);
-  void ReqFinishSideStory(const DIRECTION_SEQ_DATA& direction, Callback callback);
-  void ReqBadEnding(int badIndex, int itemCode, int qty, Callback callback);
-  void ReqFailureBadEnding(int badIndex, Callback callback);
-  void ReqBuySelect(int selectIndex, int itemCode, int qty, Callback callback);
-  void ReqSkip(int sceneNumber, Callback callback);
+                         std::function<void(bool firstCollect)> callback, Callback failure = {});
+  void ReqFinishSideStory(const DIRECTION_SEQ_DATA& direction, Callback callback, Callback failure = {});
+  void ReqBadEnding(int badIndex, int itemCode, int qty, Callback callback, Callback failure = {});
+  void ReqFailureBadEnding(int badIndex, Callback callback, Callback failure = {});
+  void ReqBuySelect(int selectIndex, int itemCode, int qty, Callback callback, Callback failure = {});
+  void ReqSkip(int sceneNumber, Callback callback, Callback failure = {});
   void ReqStartInvestigation(const INVESTIGATION_REWARD_DATA& reward, Callback callback);
   void ReqImageSelectTutorial();
 
@@ -167,7 +176,8 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
   void ReqBuyEvidence(const EVIDENCE_DATA& evidence, Callback callback);
   void ReqSDRewardedAD(Callback callback);
   void ReqCancelSDRewardedAD(Callback callback);
-  void ReqExchangeItem(int givenCode, int givenQty, int receivedCode, int receivedQty, Callback callback);
+  void ReqExchangeItem(int givenCode, int givenQty, int receivedCode, int receivedQty, Callback callback,
+                       Callback failure = {});
   void ReqObtainHeart(int qty);
   void ReqReductionHeartChargingTime(Callback callback);
 
@@ -194,6 +204,7 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
   NetworkHooks m_Hooks;
   // The sign-in whose renewal already ran; a second renewal in one sign-in is not sent.
   bool m_bRenewalSent = false;
+  std::vector<double> m_RetryDelays{0.5, 1.0, 2.0};
 };
 
 }  // namespace Vantor

@@ -182,23 +182,25 @@ Json NetworkManager::BuildFailureBadEndingPacket(int badIndex, std::int64_t now)
 
 // ---- requests ----
 
-void NetworkManager::ReqSaveStoryData(const FOLLOWING_DATA& following, Callback callback) {
+void NetworkManager::ReqSaveStoryData(const FOLLOWING_DATA& following, Callback callback, Callback failure) {
   const bool side = m_Hooks.playingSideStory && m_Hooks.playingSideStory();
-  ReqUpdateUserData(BuildSaveStoryPacket(following, side, GetCurrentUTCTime()), std::move(callback));
+  ReqUpdateUserData(BuildSaveStoryPacket(following, side, GetCurrentUTCTime()), std::move(callback), true,
+                    std::move(failure));
 }
 
-void NetworkManager::ReqFinishStory(const DIRECTION_SEQ_DATA& direction, Callback callback) {
+void NetworkManager::ReqFinishStory(const DIRECTION_SEQ_DATA& direction, Callback callback, Callback failure) {
   engine::Ref<NetworkManager> self(this);
   ReqUpdateUserData(BuildFinishStoryPacket(direction, GetCurrentUTCTime()),
                     [self, callback = std::move(callback)] {
                       if (self && self->m_Hooks.analyticsMultipleRounds)
                         self->m_Hooks.analyticsMultipleRounds();
                       if (callback) callback();
-                    });
+                    },
+                    true, std::move(failure));
 }
 
 void NetworkManager::ReqResetMainStory(const BASE_DIRECTION_SEQ_DATA& ending,
-                                       std::function<void(bool firstCollect)> callback) {
+                                       std::function<void(bool firstCollect)> callback, Callback failure) {
   const bool firstCollect = !DataManager::Instance().HasCompleteStory(ending.INDEX);
   const int type = ending.TYPE;
   engine::Ref<NetworkManager> self(this);
@@ -211,10 +213,12 @@ void NetworkManager::ReqResetMainStory(const BASE_DIRECTION_SEQ_DATA& ending,
                             count ? count(kNORMAL_ENDING) : 0));
                       }
                       if (callback) callback(firstCollect);
-                    });
+                    },
+                    true, std::move(failure));
 }
 
-void NetworkManager::ReqFinishSideStory(const DIRECTION_SEQ_DATA& direction, Callback callback) {
+void NetworkManager::ReqFinishSideStory(const DIRECTION_SEQ_DATA& direction, Callback callback,
+                                        Callback failure) {
   engine::Ref<NetworkManager> self(this);
   ReqUpdateUserData(BuildFinishSideStoryPacket(direction, GetCurrentUTCTime()),
                     [self, callback = std::move(callback)] {
@@ -222,31 +226,34 @@ void NetworkManager::ReqFinishSideStory(const DIRECTION_SEQ_DATA& direction, Cal
                         self->Report(AchievementRules::SideStoryFinished(self->m_Hooks.completeEndingCount(kSIDE_STORY)));
                       }
                       if (callback) callback();
-                    });
+                    },
+                    true, std::move(failure));
 }
 
-void NetworkManager::ReqBadEnding(int badIndex, int itemCode, int qty, Callback callback) {
-  ReqUpdateUserData(BuildBadEndingPacket(badIndex, itemCode, qty, GetCurrentUTCTime()), std::move(callback));
+void NetworkManager::ReqBadEnding(int badIndex, int itemCode, int qty, Callback callback, Callback failure) {
+  ReqUpdateUserData(BuildBadEndingPacket(badIndex, itemCode, qty, GetCurrentUTCTime()), std::move(callback), true,
+                    std::move(failure));
 }
 
-void NetworkManager::ReqFailureBadEnding(int badIndex, Callback callback) {
-  ReqUpdateUserData(BuildFailureBadEndingPacket(badIndex, GetCurrentUTCTime()), std::move(callback));
+void NetworkManager::ReqFailureBadEnding(int badIndex, Callback callback, Callback failure) {
+  ReqUpdateUserData(BuildFailureBadEndingPacket(badIndex, GetCurrentUTCTime()), std::move(callback), true,
+                    std::move(failure));
 }
 
-void NetworkManager::ReqBuySelect(int selectIndex, int itemCode, int qty, Callback callback) {
+void NetworkManager::ReqBuySelect(int selectIndex, int itemCode, int qty, Callback callback, Callback failure) {
   Json items = CreateJson(selectIndex, 1);
   AddJson(items, itemCode, GetItemQty(itemCode) - qty);
   Json packet = Json::object();
   ConvertToConsumeItem(packet, items);
   AddLogJson(packet, kLOG::BuySelect, itemCode, -qty);
-  ReqUpdateUserData(packet, std::move(callback));
+  ReqUpdateUserData(packet, std::move(callback), true, std::move(failure));
 }
 
-void NetworkManager::ReqSkip(int sceneNumber, Callback callback) {
+void NetworkManager::ReqSkip(int sceneNumber, Callback callback, Callback failure) {
   Json packet = Json::object();
   packet["FOLLOWING"] = nullptr;
   packet["ROUND"] = Json{{"MAIN_INDEX", sceneNumber}};
-  ReqUpdateUserData(packet, std::move(callback));
+  ReqUpdateUserData(packet, std::move(callback), true, std::move(failure));
 }
 
 void NetworkManager::ReqStartInvestigation(const INVESTIGATION_REWARD_DATA& reward, Callback callback) {

@@ -18,6 +18,7 @@ using Vantor::PoolManager;
 void UIAgePopup::Initialization() {
   VtLayer::Initialization();
   EscapeEvent = true;
+  AwaitsAnswer = true;
   PoolManager::Instance().Create<UIAgeSlot>(Vantor::Constants::kPREFAB_UI_AGE_SLOT, 1);
 }
 

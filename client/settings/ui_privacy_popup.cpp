@@ -35,6 +35,7 @@ UIPrivacyPopup::Services& UIPrivacyPopup::DefaultServices() {
 void UIPrivacyPopup::Initialization() {
   VtLayer::Initialization();
   EscapeEvent = true;
+  AwaitsAnswer = true;
   m_IsPersonalAd = false;
   if (m_RootOfCheckPersonalAd != nullptr) m_RootOfCheckPersonalAd->SetActive(false);
   m_Age = Age();

@@ -75,8 +75,12 @@ bool ScriptManager::IsHiddenSelectOpen(const SELECT_DATA& /*choice*/) const {
 void ScriptManager::ShowBadEndingResult() {
   m_bPause = true;  // until the player answers the offer
   engine::Ref<ScriptManager> self(this);
-  SaveFollowingData([self] {
+  auto failed = [self] {
+    if (self) self->OnClosingFailed();
+  };
+  SaveFollowingData([self, failed] {
     if (!self) return;
+    self->m_bClosing = false;  // saved; the offer waits for the player, not for a request
     GameManager::Instance().Notify<UIScriptOption>(UIScriptOption::kNOTIFY::ApplyBadEndingDepth);
     const int hearts = DataManager::Instance().GetValue(Constants::kIVALUE_NEED_HEART_COUNT_FOR_BAD_ENDING);
     self->PushHeartOffer(kTEXT_USE_HEART, Constants::kITEM_HEART, hearts, [self](int result) {
@@ -86,7 +90,7 @@ void ScriptManager::ShowBadEndingResult() {
       // Put away with the back key: the next touch on the story brings the offer back.
       if (result == static_cast<int>(UIItemPopup::kRESULT::Escape)) self->Resume();
     });
-  });
+  }, failed);
 }
 
 void ScriptManager::PushHeartOffer(int textCode, int itemCode, int amount, std::function<void(int)> result) {
@@ -102,11 +106,16 @@ void ScriptManager::PushHeartOffer(int textCode, int itemCode, int amount, std::
 
 void ScriptManager::OnCancelUseHeart() {
   GameManager::Instance().Notify<UIScriptOption>(UIScriptOption::kNOTIFY::ApplyDefaultDepth);
+  m_bClosing = true;
   engine::Ref<ScriptManager> self(this);
-  NetworkManager::Instance().ReqFailureBadEnding(DataManager::Instance().UserData().FOLLOWING.BAD_INDEX,
-                                                 [self] {
-                                                   if (self) self->DisposeUI();
-                                                 });
+  NetworkManager::Instance().ReqFailureBadEnding(
+      DataManager::Instance().UserData().FOLLOWING.BAD_INDEX,
+      [self] {
+        if (self) self->DisposeUI();
+      },
+      [self] {
+        if (self) self->OnClosingFailed();  // the next touch brings the offer back
+      });
 }
 
 void ScriptManager::OnConfirmUseHeart() {
@@ -116,9 +125,14 @@ void ScriptManager::OnConfirmUseHeart() {
   const int price = dm.GetValue(Constants::kIVALUE_NEED_HEART_COUNT_FOR_BAD_ENDING);
   engine::Ref<ScriptManager> self(this);
   if (dm.HasItem(Constants::kITEM_HEART, std::max(price, 1), false)) {
-    NetworkManager::Instance().ReqBadEnding(dm.UserData().FOLLOWING.BAD_INDEX, 0, 0, [self] {
-      if (self) self->ReplayAfterHearts();
-    });
+    NetworkManager::Instance().ReqBadEnding(
+        dm.UserData().FOLLOWING.BAD_INDEX, 0, 0,
+        [self] {
+          if (self) self->ReplayAfterHearts();
+        },
+        [self] {
+          if (self) self->OnClosingFailed();  // the next touch brings the offer back
+        });
     return;
   }
   PushHeartOffer(kTEXT_BUY_HEART, Constants::kITEM_CLOVER, dm.GetValue(Constants::kIVALUE_HEART_PRICE),
@@ -140,14 +154,21 @@ void ScriptManager::OnConfirmBuyHeart(int result) {
     return;
   }
   engine::Ref<ScriptManager> self(this);
+  auto failed = [self] {
+    if (self) self->OnClosingFailed();  // the next touch brings the offer back
+  };
   NetworkManager::Instance().ReqExchangeItem(
-      Constants::kITEM_CLOVER, price, Constants::kITEM_HEART, 1, [self] {
+      Constants::kITEM_CLOVER, price, Constants::kITEM_HEART, 1,
+      [self, failed] {
         if (!self) return;
-        NetworkManager::Instance().ReqBadEnding(DataManager::Instance().UserData().FOLLOWING.BAD_INDEX,
-                                                Constants::kITEM_HEART, 1, [self] {
-                                                  if (self) self->ReplayAfterHearts();
-                                                });
-      });
+        NetworkManager::Instance().ReqBadEnding(
+            DataManager::Instance().UserData().FOLLOWING.BAD_INDEX, Constants::kITEM_HEART, 1,
+            [self] {
+              if (self) self->ReplayAfterHearts();
+            },
+            failed);
+      },
+      failed);
 }
 
 void ScriptManager::ReplayAfterHearts() { PlayGame(false, 0); }

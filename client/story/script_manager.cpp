@@ -33,6 +33,8 @@
 namespace Vantor {
 namespace {
 
+constexpr int kTEXT_LOAD_FAILED = 40091;
+
 // Top layers of layers above this one that cover the script; matched by class name.
 constexpr std::string_view kCoveringScreens[] = {"UIConfig", "UIShop"};
 
@@ -96,6 +98,7 @@ void ScriptManager::DisposeObject() {
   m_ListOfLog.clear();
   m_bReplay = false;
   m_bPause = false;
+  m_bClosing = false;
 }
 
 void ScriptManager::Notify(const NotifyCode& code) {
@@ -127,7 +130,7 @@ bool ScriptManager::PlayFollowingStory() {
                      following.INDEX, following.TYPE);
     return false;
   }
-  PrepareData(*row);
+  if (!PrepareData(*row)) return true;  // the player is told; the position stays saved
   PlayGame(false, following.SCRIPT_INDEX);
   if (following.BAD_INDEX != 0) ShowBadEndingResult();
   return true;
@@ -158,7 +161,7 @@ bool ScriptManager::PlayMainStory() {
     }
   }
   if (pick == nullptr) return false;
-  PrepareData(*pick);
+  if (!PrepareData(*pick)) return true;
   PlayGame(false, 0);
   return true;
 }
@@ -166,7 +169,7 @@ bool ScriptManager::PlayMainStory() {
 bool ScriptManager::PlaySideStory(int index) {
   const DIRECTION_SEQ_DATA* row = FindDirection(index);
   if (row == nullptr) return false;
-  PrepareData(*row);
+  if (!PrepareData(*row)) return true;
   const int saved = DataManager::Instance().UserData().SIDE_FOLLOWING.SCRIPT_INDEX;
   if (saved != 0) {
     PlayFollowing<EPISODE_DATA>(saved);
@@ -183,8 +186,8 @@ bool ScriptManager::PlaySideStory(int index) {
 bool ScriptManager::EndingReplay(int index) {
   const ENDING_SEQ_DATA* row = FindEnding(index);
   if (row == nullptr) return false;
+  if (!PrepareData(*row)) return true;
   m_bReplay = true;
-  PrepareData(*row);
   PlayGame(false, 0);
   GameManager::Instance().Notify<UIScriptOption>(UIScriptOption::kNOTIFY::HideSkip);
   return true;
@@ -192,15 +195,35 @@ bool ScriptManager::EndingReplay(int index) {
 
 // ---- loading and starting ----
 
-void ScriptManager::PrepareData(const BASE_DIRECTION_SEQ_DATA& data) {
-  m_CurrentDirectionSeqData = &data;
-  m_Type = static_cast<kTYPE>(data.TYPE);
+bool ScriptManager::PrepareData(const BASE_DIRECTION_SEQ_DATA& data) {
   std::vector<EPISODE_DATA> rows;
   std::vector<VN_SCRIPT_DATA> lines;
-  if (!StoryTables::LoadDirection(data, rows, lines)) {
+  if (!StoryTables::LoadDirection(data, rows, lines) || rows.empty() || !SetEpisodeData(rows, lines)) {
+    // An empty episode would be recorded finished by its first touch.
     engine::LogError("ScriptManager: the files of direction {} did not load", data.INDEX);
+    FailToLoad(data);
+    return false;
   }
-  SetEpisodeData(rows, lines);
+  m_CurrentDirectionSeqData = &data;
+  m_Type = static_cast<kTYPE>(data.TYPE);
+  m_bClosing = false;
+  return true;
+}
+
+void ScriptManager::FailToLoad(const BASE_DIRECTION_SEQ_DATA& data) {
+  Reset();
+  auto* popup = GameManager::Instance().GetObject<UIBasePopup>();
+  if (popup == nullptr) {
+    engine::LogError("ScriptManager: no popup to say that direction {} did not load", data.INDEX);
+    return;
+  }
+  popup->UpdateConfirmButton(Constants::kTEXT_CONFIRM, false, {});
+  popup->UpdateUI(kTEXT_LOAD_FAILED, false);
+}
+
+void ScriptManager::OnClosingFailed() {
+  m_bClosing = false;
+  m_bPause = false;
 }
 
 void ScriptManager::PlayGame(bool linkStory, int index) {
@@ -249,7 +272,8 @@ void ScriptManager::PlayDirection(int index) {
     });
     return;
   }
-  PrepareData(*row);
+  // Not loaded: the finished direction stays saved at its last row and the lobby resumes it.
+  if (!PrepareData(*row)) return;
   PlayGame(true, 0);
 }
 
@@ -260,14 +284,14 @@ FOLLOWING_DATA& ScriptManager::Following() {
   return m_Type == kTYPE::SideStory ? u.SIDE_FOLLOWING : u.FOLLOWING;
 }
 
-void ScriptManager::SaveFollowingData(std::function<void()> callback) {
+void ScriptManager::SaveFollowingData(std::function<void()> callback, std::function<void()> failure) {
   FOLLOWING_DATA& following = Following();
   if (m_CurrentDirectionSeqData != nullptr) {
     following.INDEX = m_CurrentDirectionSeqData->INDEX;
     following.TYPE = m_CurrentDirectionSeqData->TYPE;
   }
   following.SCRIPT_INDEX = GetCurrentIndex();
-  NetworkManager::Instance().ReqSaveStoryData(following, std::move(callback));
+  NetworkManager::Instance().ReqSaveStoryData(following, std::move(callback), std::move(failure));
 }
 
 void ScriptManager::AddCompleteStory(int index) {
@@ -277,17 +301,22 @@ void ScriptManager::AddCompleteStory(int index) {
 
 void ScriptManager::FinishEpisode(bool giveUp) {
   // Closing: no touch or key may finish it a second time while its request runs.
+  if (m_bClosing) return;
+  m_bClosing = true;
   m_bPause = true;
   engine::Ref<ScriptManager> self(this);
   auto dispose = [self] {
     if (self) self->DisposeUI();
+  };
+  auto failed = [self] {
+    if (self) self->OnClosingFailed();
   };
   if (m_bReplay) {
     DisposeUI();
     return;
   }
   if (giveUp) {
-    SaveFollowingData(dispose);
+    SaveFollowingData(dispose, failed);
     return;
   }
   const BASE_DIRECTION_SEQ_DATA* current = m_CurrentDirectionSeqData;
@@ -310,9 +339,9 @@ void ScriptManager::FinishEpisode(bool giveUp) {
   if (!IsEnding(current->TYPE)) {
     const auto* direction = static_cast<const DIRECTION_SEQ_DATA*>(current);
     if (m_Type == kTYPE::SideStory) {
-      NetworkManager::Instance().ReqFinishSideStory(*direction, dispose);
+      NetworkManager::Instance().ReqFinishSideStory(*direction, dispose, failed);
     } else {
-      NetworkManager::Instance().ReqFinishStory(*direction, dispose);
+      NetworkManager::Instance().ReqFinishStory(*direction, dispose, failed);
     }
     return;
   }
@@ -328,7 +357,7 @@ void ScriptManager::FinishEpisode(bool giveUp) {
         })) {
       self->DisposeUI();
     }
-  });
+  }, failed);
 }
 
 // ---- leaving ----
@@ -373,6 +402,7 @@ void ScriptManager::AfterFade() {
     });
   }
   m_bReplay = false;
+  m_bClosing = false;
   m_CurrentDirectionSeqData = nullptr;
   m_Type = kTYPE::None;
 }
@@ -388,6 +418,7 @@ void ScriptManager::AbandonToLobby(const std::string& why) {
 
 void ScriptManager::Reset() {
   Hide();
+  m_bClosing = false;
   m_CurrentDirectionSeqData = nullptr;
   m_Type = kTYPE::None;
   m_bReplay = false;
@@ -460,6 +491,7 @@ void ScriptManager::PlayEffect(const std::string& fileName) {
 void ScriptManager::UpdateToNext() { SoundManager::Instance().PauseVoice(); }
 
 bool ScriptManager::OnTouchIgnore() {
+  if (m_bClosing) return true;
   if (m_Auto != kAUTO::None || m_bPause) return m_bPause;
   engine::UICamera* camera = m_Camera.get();
   if (camera == nullptr) camera = engine::UICamera::main();

@@ -99,12 +99,16 @@ class ScriptManager : public VNScriptManager<ScriptManager>, public StoryDirecto
   [[nodiscard]] kTYPE Type() const { return m_Type; }
   [[nodiscard]] bool IsReplay() const { return m_bReplay; }
   [[nodiscard]] bool IsPaused() const { return m_bPause; }
+  // An episode's finish (or give-up) request is in flight.
+  [[nodiscard]] bool IsClosing() const { return m_bClosing; }
 
   // ---- playing ----
   void PlayDirection(int index);
-  void PrepareData(const BASE_DIRECTION_SEQ_DATA& data);
+  // False when the direction's files did not load (or repeat a row index): the player is told and
+  // taken back to the lobby, and nothing is played or recorded.
+  bool PrepareData(const BASE_DIRECTION_SEQ_DATA& data);
   void PlayGame(bool linkStory, int index);
-  void SaveFollowingData(std::function<void()> callback);
+  void SaveFollowingData(std::function<void()> callback, std::function<void()> failure = {});
   void AddCompleteStory(int index);
   void DisposeUI();
   void SkipPrologue() override { DisposeUI(); }
@@ -170,6 +174,10 @@ class ScriptManager : public VNScriptManager<ScriptManager>, public StoryDirecto
   [[nodiscard]] const SELECT_DATA* FindSelect(int selectIndex) const;
   // Left-open content faults: logs, leaves the script and shows the lobby; nothing is sent.
   void AbandonToLobby(const std::string& why);
+  // A finish, save or ending request failed: the touches answer again, so the next one retries.
+  void OnClosingFailed();
+  // The direction did not load: an error popup over the lobby; the round stays as it was.
+  void FailToLoad(const BASE_DIRECTION_SEQ_DATA& data);
   void OnChangeTopLayer(VtLayer* top);
   void PushHeartOffer(int textCode, int itemCode, int amount, std::function<void(int)> result);
   void ReplayAfterHearts();
@@ -177,6 +185,9 @@ class ScriptManager : public VNScriptManager<ScriptManager>, public StoryDirecto
   void ReportChoice(const char* event, int selectIndex);
 
   bool m_bPause = false;
+  // Set while a request that closes the episode runs; kept apart from m_bPause, which the log, the
+  // name input and the give-up question clear when they close.
+  bool m_bClosing = false;
   std::vector<DIRECTION_SEQ_DATA> m_ListOfDirectionSeq;
   std::vector<ENDING_SEQ_DATA> m_ListOfEndingSeq;
   std::vector<BAD_ENDING_DATA> m_ListOfBadEnding;

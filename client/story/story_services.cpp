@@ -31,16 +31,16 @@ kAD_RESULT ToAdResult(Fablemint::AppLovinManager::kSTATE state) {
 
 }  // namespace
 
-void StoryServices::RequestBuySelect(int selectIndex, int itemCode, int qty, Done done) {
-  NetworkManager::Instance().ReqBuySelect(selectIndex, itemCode, qty, std::move(done));
+void StoryServices::RequestBuySelect(int selectIndex, int itemCode, int qty, Done done, Done failed) {
+  NetworkManager::Instance().ReqBuySelect(selectIndex, itemCode, qty, std::move(done), std::move(failed));
 }
 
-void StoryServices::RequestSkip(int sceneNumber, Done done) {
-  NetworkManager::Instance().ReqSkip(sceneNumber, std::move(done));
+void StoryServices::RequestSkip(int sceneNumber, Done done, Done failed) {
+  NetworkManager::Instance().ReqSkip(sceneNumber, std::move(done), std::move(failed));
 }
 
-void StoryServices::RequestNickname(const std::string& nick, bool firstInput, Done done) {
-  NetworkManager::Instance().ReqInputNickName(nick, firstInput, std::move(done));
+void StoryServices::RequestNickname(const std::string& nick, bool firstInput, Done done, Done failed) {
+  NetworkManager::Instance().ReqInputNickName(nick, firstInput, std::move(done), std::move(failed));
 }
 
 void StoryServices::RequestImageChoiceTutorial() { NetworkManager::Instance().ReqImageSelectTutorial(); }

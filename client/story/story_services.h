@@ -13,9 +13,9 @@ class StoryServices : public VNServices {
  public:
   explicit StoryServices(ScriptManager& director) : m_Director(director) {}
 
-  void RequestBuySelect(int selectIndex, int itemCode, int qty, Done done) override;
-  void RequestSkip(int sceneNumber, Done done) override;
-  void RequestNickname(const std::string& nick, bool firstInput, Done done) override;
+  void RequestBuySelect(int selectIndex, int itemCode, int qty, Done done, Done failed) override;
+  void RequestSkip(int sceneNumber, Done done, Done failed) override;
+  void RequestNickname(const std::string& nick, bool firstInput, Done done, Done failed) override;
   void RequestImageChoiceTutorial() override;
   void ShowRewardedAd(std::function<void(kAD_RESULT)> result) override;
   void PlayTimeAttackTutorial() override;

@@ -9,6 +9,7 @@
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/vn/story_director.h"
+#include "client/vn/ui_script_option.h"
 #include "client/vn/vn_services.h"
 #include "platform/templates/register.h"
 
@@ -88,16 +89,27 @@ void UIInputNickName::OnBtnSubmit(const std::string& text) {
   if (services == nullptr) return;
   m_bSending = true;
   engine::Ref<UIInputNickName> alive(this);
-  services->RequestNickname(nick, m_bFirstInput, [alive] {
-    if (!alive) return;
-    alive->m_bSending = false;
-    GameManager::Instance().Pop<UIInputNickName>();
-  });
+  services->RequestNickname(
+      nick, m_bFirstInput,
+      [alive] {
+        if (!alive) return;
+        alive->m_bSending = false;
+        GameManager::Instance().Pop<UIInputNickName>();
+      },
+      [alive] {
+        if (alive) alive->m_bSending = false;  // the name stays typed for a second try
+      });
 }
 
 void UIInputNickName::OnEscapeEvent() {
-  if (m_bFirstInput) return;  // the first nickname must be entered
-  GameManager::Instance().Pop<UIInputNickName>();
+  if (!m_bFirstInput) {
+    GameManager::Instance().Pop<UIInputNickName>();
+    return;
+  }
+  if (m_bSending) return;
+  // The first name must be entered before the story goes on, but the player may still leave the
+  // story: the back key asks what it asks during the story (give up, back to the lobby).
+  if (auto* option = GameManager::Instance().GetObject<UIScriptOption>()) option->OnEscapeEvent();
 }
 
 void UIInputNickName::DisposeObject() {

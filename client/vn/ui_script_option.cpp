@@ -102,11 +102,16 @@ void UIScriptOption::ExecuteSkip() {
   if (services == nullptr) return;
   m_bSkipping = true;
   engine::Ref<UIScriptOption> alive(this);
-  services->RequestSkip(kSKIPPABLE_SCEN_NUMBER, [alive] {
-    if (alive) alive->m_bSkipping = false;
-    PreferenceManager::Instance().SaveString(Constants::kPREF_KEY_SKIP, Constants::kPREF_KEY_SKIP);
-    if (StoryDirector* director = StoryDirector::Require("UIScriptOption")) director->SkipPrologue();
-  });
+  services->RequestSkip(
+      kSKIPPABLE_SCEN_NUMBER,
+      [alive] {
+        if (alive) alive->m_bSkipping = false;
+        PreferenceManager::Instance().SaveString(Constants::kPREF_KEY_SKIP, Constants::kPREF_KEY_SKIP);
+        if (StoryDirector* director = StoryDirector::Require("UIScriptOption")) director->SkipPrologue();
+      },
+      [alive] {
+        if (alive) alive->m_bSkipping = false;  // the button asks again on the next tap
+      });
 }
 
 void UIScriptOption::OnEscapeEvent() {

@@ -115,13 +115,18 @@ void UISelect::OnSelected(UISelectImage& panel, const std::shared_ptr<SELECT_DAT
     m_bBuying = true;
     engine::Ref<UISelect> alive(this);
     engine::Ref<UISelectImage> side(&panel);
-    services->RequestBuySelect(choice->SELECT_INDEX, Constants::kITEM_CLOVER, choice->QTY, [alive, side, choice] {
-      if (!alive) return;
-      alive->m_bBuying = false;
-      SoundManager::Instance().PlayEffect(kBUNDLE::Effect, kSOUND_EFFECT::Purchase);
-      if (VNServices* s = VNServices::Current()) s->ReportChoiceEvent("image_purchase", *choice);
-      if (side && alive->m_SelectImage == side.get()) side->UpdatePrice(*choice);
-    });
+    services->RequestBuySelect(
+        choice->SELECT_INDEX, Constants::kITEM_CLOVER, choice->QTY,
+        [alive, side, choice] {
+          if (!alive) return;
+          alive->m_bBuying = false;
+          SoundManager::Instance().PlayEffect(kBUNDLE::Effect, kSOUND_EFFECT::Purchase);
+          if (VNServices* s = VNServices::Current()) s->ReportChoiceEvent("image_purchase", *choice);
+          if (side && alive->m_SelectImage == side.get()) side->UpdatePrice(*choice);
+        },
+        [alive] {
+          if (alive) alive->m_bBuying = false;  // both sides answer again
+        });
     return;
   }
   if (choice->ADVERTISEMENT != 0) {

@@ -119,13 +119,20 @@ void UISelectText::OnBtn() {
     SetCollider(false);
     engine::Ref<UISelectText> alive(this);
     const std::shared_ptr<SELECT_DATA> choice = m_Data;
-    services->RequestBuySelect(choice->SELECT_INDEX, Constants::kITEM_CLOVER, choice->QTY, [alive, choice] {
-      if (!alive || alive->m_Data != choice) return;  // the column closed meanwhile
-      alive->m_bBuying = false;
-      if (VNServices* s = VNServices::Current()) s->ReportChoiceEvent("purchase", *choice);
-      alive->SetCollider(true);
-      if (alive->m_RootOfPrice != nullptr) alive->m_RootOfPrice->SetActive(false);
-    });
+    services->RequestBuySelect(
+        choice->SELECT_INDEX, Constants::kITEM_CLOVER, choice->QTY,
+        [alive, choice] {
+          if (!alive || alive->m_Data != choice) return;  // the column closed meanwhile
+          alive->m_bBuying = false;
+          if (VNServices* s = VNServices::Current()) s->ReportChoiceEvent("purchase", *choice);
+          alive->SetCollider(true);
+          if (alive->m_RootOfPrice != nullptr) alive->m_RootOfPrice->SetActive(false);
+        },
+        [alive, choice] {
+          if (!alive || alive->m_Data != choice) return;
+          alive->m_bBuying = false;
+          alive->SetCollider(true);  // still priced: the player may pay again or pick another
+        });
     return;
   }
   if (m_Data->ADVERTISEMENT == 0) {

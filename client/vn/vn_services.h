@@ -2,7 +2,8 @@
 // VNServices: the requests and services the story screens use, from layers above them (the
 // request channel, ads, analytics, achievements, tutorials). Whoever wires those layers installs
 // one at start-up. Without one a screen logs and stops: `done` runs only after the backend
-// accepted the change, so nothing is ever shown as bought, skipped or renamed that was not.
+// accepted the change, so nothing is ever shown as bought, skipped or renamed that was not;
+// `failed` runs when it did not, and the screen returns to where it was for a second try.
 
 #include <functional>
 #include <string>
@@ -20,9 +21,9 @@ class VNServices {
   using Done = std::function<void()>;
   virtual ~VNServices() = default;
 
-  virtual void RequestBuySelect(int selectIndex, int itemCode, int qty, Done done) = 0;
-  virtual void RequestSkip(int sceneNumber, Done done) = 0;
-  virtual void RequestNickname(const std::string& nick, bool firstInput, Done done) = 0;
+  virtual void RequestBuySelect(int selectIndex, int itemCode, int qty, Done done, Done failed) = 0;
+  virtual void RequestSkip(int sceneNumber, Done done, Done failed) = 0;
+  virtual void RequestNickname(const std::string& nick, bool firstInput, Done done, Done failed) = 0;
   // Sent once the first priced image choice has been seen; the backend acts once per account.
   virtual void RequestImageChoiceTutorial() = 0;
   virtual void ShowRewardedAd(std::function<void(kAD_RESULT)> result) = 0;

@@ -47,9 +47,14 @@ bool LooksLikeId(const std::string& s) {
 void AdvertisingId::Request(Callback done) {
   std::string id;
   std::string error;
-  if (auto stored = ReadWholeFile(IdFile()); stored && LooksLikeId(*stored)) {
-    id = *stored;
+  const StoredFile stored = ReadStoredFile(IdFile());
+  if (stored.status == StoredFile::Status::kRead && LooksLikeId(stored.bytes)) {
+    id = stored.bytes;
+  } else if (stored.status == StoredFile::Status::kUnreadable) {
+    // Kept for a later run that can read it: a new id now would part the device from its history.
+    error = "cannot read the advertising identifier in " + IdFile().string() + ": " + stored.error;
   } else {
+    if (stored.status != StoredFile::Status::kMissing) SetAsideDamaged(IdFile());
     id = NewId();
     if (WriteFileAtomically(IdFile(), id)) {
       std::error_code ec;

@@ -64,11 +64,63 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  StoredFile file = ReadStoredFile(path);
+  if (file.status != StoredFile::Status::kRead) return std::nullopt;
+  return std::move(file.bytes);
+}
+
+StoredFile ReadStoredFile(const std::filesystem::path& path) {
+  StoredFile file;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return file;
+    file.status = StoredFile::Status::kUnreadable;
+    file.error = std::strerror(errno);
+    return file;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    file.status = StoredFile::Status::kNotAFile;
+    file.error = "not a file";
+    return file;
+  }
+  // Plain reads: a stream would throw on some read errors instead of reporting them.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    file.status = StoredFile::Status::kUnreadable;
+    file.error = std::strerror(errno);
+    return file;
+  }
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      file.bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      file.status = StoredFile::Status::kRead;
+      break;
+    } else if (errno != EINTR) {
+      file.status = StoredFile::Status::kUnreadable;
+      file.error = std::strerror(errno);
+      file.bytes.clear();
+      break;
+    }
+  }
+  ::close(fd);
+  return file;
+}
+
+bool SetAsideDamaged(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path aside = path;
+  aside += ".damaged";
+  std::filesystem::remove_all(aside, ec);
+  std::filesystem::rename(path, aside, ec);
+  if (ec && std::filesystem::exists(path)) {
+    LogError("cannot move the damaged {} aside: {}", path.string(), ec.message());
+    return false;
+  }
+  LogInfo("{} was damaged; kept as {}", path.string(), aside.string());
+  return true;
 }
 
 }  // namespace engine

@@ -9,12 +9,27 @@
 namespace engine {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  const auto bytes = ReadWholeFile(file_);
-  nlohmann::json parsed = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
+  const StoredFile stored = ReadStoredFile(file_);
+  switch (stored.status) {
+    case StoredFile::Status::kMissing:
+      return;
+    case StoredFile::Status::kUnreadable:
+      // The file may be sound and read next time: never overwrite it from an empty store.
+      LogError("preferences in {} cannot be read ({}); this run keeps its changes in memory", file_.string(),
+               stored.error);
+      readOnly_ = true;
+      return;
+    case StoredFile::Status::kNotAFile:
+      LogWarning("preferences in {} are not a file; starting from an empty store", file_.string());
+      readOnly_ = !SetAsideDamaged(file_);
+      return;
+    case StoredFile::Status::kRead:
+      break;
+  }
+  nlohmann::json parsed = nlohmann::json::parse(stored.bytes, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     LogWarning("preferences in {} are damaged; starting from an empty store", file_.string());
+    readOnly_ = !SetAsideDamaged(file_);
     return;
   }
   values_ = std::move(parsed);
@@ -87,6 +102,7 @@ bool PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::SaveLocked() {
+  if (readOnly_) return false;
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   // Invalid UTF-8 in a value is written replaced rather than failing the whole save.

@@ -1,8 +1,10 @@
 #pragma once
 // The key-value preference store: strings, integers and floats under text keys, kept in one file
 // of the persistent data folder. Every change is written through at once and atomically, so a
-// kill at any moment leaves the old value or the new one. A damaged file reads as an empty store
-// (with a warning in the debug log) and the next change writes a sound file again.
+// kill at any moment leaves the old value or the new one. A damaged file (or a folder at its
+// place) is set aside as "<name>.damaged" and reads as an empty store; the next change writes a
+// sound file again. A file that cannot be read (an I/O error) is left alone: the run keeps its
+// changes in memory only.
 
 #include <filesystem>
 #include <mutex>
@@ -43,6 +45,7 @@ class PreferenceStore {
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   nlohmann::json values_ = nlohmann::json::object();
+  bool readOnly_ = false;
 };
 
 }  // namespace engine

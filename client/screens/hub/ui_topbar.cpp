@@ -261,9 +261,9 @@ void UITopbar::OnTouchHeart() {
     if (!self || !self->m_Services.showRewardedVideo) return;
     self->m_Services.showRewardedVideo([self](bool rewarded) {
       if (!rewarded || !self || !self->m_Services.reduceChargingTime) return;
-      self->m_Services.reduceChargingTime([self] {
-        if (self) self->UpdateRemainChargingTime();
-      });
+      // The merge notifies UpdateHeart, which recounts the time and obtains what is due; counting
+      // here again would send a second obtain for the same heart.
+      self->m_Services.reduceChargingTime([] {});
     });
   });
   popup->UpdateNoButton(Constants::kTEXT_CANCEL, false, {});

@@ -114,13 +114,35 @@ TEST_F(GameManagerTest, TimeInTheBackgroundCountsForTheTickOnly) {
   gm().AddApplicationFocusEvent([&](bool f) { heard.push_back(f); });
   app().PostFocus(true);
   app().Tick(frameTime(), 10.0);  // ten real seconds pass while away
-  EXPECT_NEAR(gm().GetPlayTime(), 8 * frameTime(), 1e-4);
-  EXPECT_NEAR(gm().GetTick(), 8 * frameTime() + 10.0, 1e-3);
+  EXPECT_NEAR(gm().GetPlayTime(), 7 * frameTime(), 1e-4) << "the frame run while away is no play time";
+  EXPECT_NEAR(gm().GetTick(), 7 * frameTime() + 10.0, 1e-3) << "the frame run while away is inside the time away";
   EXPECT_EQ(heard, std::vector<bool>{true});
+
+  // The desktop loop keeps running frames while away: the time away still counts once.
+  gm().ClearTick();
+  gm().ClearPlayTime();
+  app().PostFocus(false);
+  Frames(1);
+  Frames(599);
+  app().PostFocus(true);
+  Frames(1);
+  EXPECT_NEAR(gm().GetTick(), 601 * frameTime(), 1e-3);
+  EXPECT_NEAR(gm().GetPlayTime(), 1 * frameTime(), 1e-4);
   gm().ClearTick();
   gm().ClearPlayTime();
   EXPECT_EQ(gm().GetTick(), 0);
   EXPECT_EQ(gm().GetPlayTime(), 0);
+}
+
+TEST_F(GameManagerTest, TheTickKeepsMillisecondsOverALongSession) {
+  gm();
+  // Half a day of frames: a float sum of 1/60 s steps would be off by minutes.
+  const int frames = 60 * 60 * 12 * 60;
+  Frames(1);
+  gm().ClearTick();
+  for (int i = 0; i < frames; ++i) gm().Update();  // each adds the last frame's time
+  EXPECT_NEAR(gm().TickSeconds(), frames * frameTime(), 0.01);
+  EXPECT_EQ(gm().GetTick(), static_cast<float>(gm().TickSeconds()));
 }
 
 TEST_F(GameManagerTest, InitializationSetsFrameRateAndKeepsTheScreenAwake) {

@@ -183,12 +183,53 @@ TEST_F(ChannelTest, AnUpdateAnswerWithNothingInItMergesNothing) {
   EXPECT_EQ(Records(), before);
 }
 
-TEST_F(ChannelTest, ALostCallRunsNoCallbackAndShowsNothing) {
+TEST_F(ChannelTest, ALostCallIsTriedAgainThenRunsTheFailureAndSaysSo) {
   service_->Stop();
-  EXPECT_FALSE(Update(SpendThreeKeys()));
-  EXPECT_FALSE(PopupShown());
-  EXPECT_FALSE(progress_->gameObject().activeSelf());
+  nm().SetRetryDelays({0.2, 0.4});
+  bool ran = false, failed = false;
+  nm().ReqUpdateUserData(SpendThreeKeys(), [&] { ran = true; }, true, [&] { failed = true; });
+  RunSeconds(0.5);
+  EXPECT_TRUE(progress_->gameObject().activeSelf()) << "the wait indicator stays up while it tries again";
+  EXPECT_FALSE(failed);
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(failed);
+  ASSERT_TRUE(PopupShown());
+  EXPECT_EQ(popup_->Message(), UIBasePopup::GetText(40005, false));
   EXPECT_EQ(dm().GetItemCount(Constants::kITEM_KEY), 10);
+}
+
+TEST_F(ChannelTest, AnAnswerThatIsNoObjectTakesTheFailurePath) {
+  // A peer that answers every update with a JSON text that is no object.
+  httplib::Server peer;
+  peer.Post(".*", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"result":"[1,2]"})", "application/json");
+  });
+  peer.set_keep_alive_max_count(1);
+  const int port = peer.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { peer.listen_after_bind(); });
+  auto endpoints = *BackendConnection::Instance().Endpoints();
+  endpoints.functions_url = "http://127.0.0.1:" + std::to_string(port) + "/veridane-local/us-central1";
+  BackendConnection::Instance().Configure(endpoints, [this] { return client_s_.load(); });
+  nm().DisposeObject();
+  bool ran = false, failed = false;
+  nm().ReqUpdateUserData(SpendThreeKeys(), [&] { ran = true; }, true, [&] { failed = true; });
+  EXPECT_TRUE(FramesUntil([&] { return failed || ran; }));
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(PopupShown());
+  peer.stop();
+  serving.join();
+}
+
+TEST_F(ChannelTest, TheWaitIndicatorStaysUpUntilTheLastSourceEnds) {
+  // An ad that fails to load in the background while a request runs.
+  nm().ReqUpdateUserData(SpendThreeKeys(), {});
+  progress_->UpdateState(true);
+  progress_->UpdateState(false);
+  EXPECT_TRUE(progress_->gameObject().activeSelf());
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(progress_->gameObject().activeSelf());
 }
 
 TEST_F(ChannelTest, ACallThatCompletesWithNoResultEndsItsWaitAsAFailure) {

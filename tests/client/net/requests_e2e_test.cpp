@@ -193,7 +193,7 @@ TEST_F(RichAccountTest, ARestoreRunGivesEachProductItsOwnMailAndShowsNone) {
     shop.ITEM = {{2000, 10 * i}};
     nm().ReqPurchase(shop, "Restore", true, {}, i);
   }
-  // The wait indicator hides with the first answer; the run ends with the third.
+  // The wait indicator stays up until the last of the three answers.
   ASSERT_TRUE(FramesUntil([&] { return dm().UserData().MAIL.size() == 5; }));
   for (int i = 1; i <= 3; ++i) {
     const MAIL_DATA* mail = dm().GetMailData(now + i);

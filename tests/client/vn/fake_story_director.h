@@ -56,17 +56,17 @@ class FakeServices : public VNServices {
   FakeServices(const FakeServices&) = delete;
   FakeServices& operator=(const FakeServices&) = delete;
 
-  void RequestBuySelect(int selectIndex, int itemCode, int qty, Done done) override {
+  void RequestBuySelect(int selectIndex, int itemCode, int qty, Done done, Done failed) override {
     calls.push_back("buy " + std::to_string(selectIndex) + " " + std::to_string(itemCode) + " " + std::to_string(qty));
-    pending = std::move(done);
+    Hold(std::move(done), std::move(failed));
   }
-  void RequestSkip(int sceneNumber, Done done) override {
+  void RequestSkip(int sceneNumber, Done done, Done failed) override {
     calls.push_back("skip " + std::to_string(sceneNumber));
-    pending = std::move(done);
+    Hold(std::move(done), std::move(failed));
   }
-  void RequestNickname(const std::string& nick, bool firstInput, Done done) override {
+  void RequestNickname(const std::string& nick, bool firstInput, Done done, Done failed) override {
     calls.push_back("nick " + nick + (firstInput ? " first" : " rename"));
-    pending = std::move(done);
+    Hold(std::move(done), std::move(failed));
   }
   void RequestImageChoiceTutorial() override { calls.push_back("image tutorial"); }
   void ShowRewardedAd(std::function<void(kAD_RESULT)> result) override {
@@ -84,12 +84,27 @@ class FakeServices : public VNServices {
   void Accept() {
     auto done = std::move(pending);
     pending = nullptr;
+    pendingFailure = nullptr;
     if (done) done();
+  }
+  // Completes the last request as failed (the backend was not reached, or refused it).
+  void Reject() {
+    auto failed = std::move(pendingFailure);
+    pending = nullptr;
+    pendingFailure = nullptr;
+    if (failed) failed();
   }
 
   std::vector<std::string> calls;
   Done pending;
+  Done pendingFailure;
   std::function<void(kAD_RESULT)> adResult;
+
+ private:
+  void Hold(Done done, Done failed) {
+    pending = std::move(done);
+    pendingFailure = std::move(failed);
+  }
 };
 
 }  // namespace Vantor::testing

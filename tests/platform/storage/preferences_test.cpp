@@ -44,6 +44,29 @@ TEST_F(PreferenceStoreTest, ValuesSurviveReopeningAndKeepTheirKind) {
   EXPECT_FALSE(PreferenceStore(File()).HasKey("Name"));
 }
 
+TEST_F(PreferenceStoreTest, AFolderAtTheFilesPlaceIsSetAsideLikeDamage) {
+  std::filesystem::create_directories(File() / "inside");
+  PreferenceStore store(File());
+  EXPECT_FALSE(store.HasKey("Name"));
+  ASSERT_TRUE(store.SetString("Name", "Detective"));
+  EXPECT_EQ(PreferenceStore(File()).GetString("Name"), "Detective");
+  auto aside = File();
+  aside += ".damaged";
+  EXPECT_TRUE(std::filesystem::is_directory(aside / "inside"));
+}
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
+  // A link that leads back to itself: the file is there but reading it fails.
+  std::filesystem::create_symlink(File(), File());
+  PreferenceStore store(File());
+  EXPECT_FALSE(store.SetString("Name", "Detective")) << "the change holds in memory only";
+  EXPECT_EQ(store.GetString("Name"), "Detective");
+  EXPECT_TRUE(std::filesystem::is_symlink(File()));
+  auto aside = File();
+  aside += ".damaged";
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(aside)));
+}
+
 TEST_F(PreferenceStoreTest, DamagedFileReadsAsEmptyAndTheNextSaveRepairsIt) {
   const std::string good = R"({"Name": "Detective", "Count": 4})";
   const std::string cases[] = {
@@ -64,6 +87,9 @@ TEST_F(PreferenceStoreTest, DamagedFileReadsAsEmptyAndTheNextSaveRepairsIt) {
     const auto repaired = nlohmann::json::parse(ReadWholeFile(File()).value_or(""), nullptr, false);
     ASSERT_TRUE(repaired.is_object());
     EXPECT_EQ(repaired, nlohmann::json({{"Count", 5}}));
+    auto aside = File();
+    aside += ".damaged";
+    EXPECT_EQ(ReadWholeFile(aside), bytes) << "the damaged file is kept beside";
   }
 }
 
