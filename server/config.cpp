@@ -117,6 +117,12 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   Take(j, "calls_per_second", config.calls_per_second);
   Take(j, "sync_full", config.sync_full);
   Take(j, "access_log", config.access_log);
+  if (const auto faults = j.find("faults"); faults != j.end()) {
+    std::string error;
+    const auto parsed = faults->is_string() ? FaultSettings::Parse(faults->get<std::string>(), error) : std::nullopt;
+    if (!parsed) throw std::runtime_error("setting \"faults\" is not a fault list: " + (error.empty() ? "not a text" : error));
+    config.faults = *parsed;
+  }
   if (const auto sd = j.find("server_data"); sd != j.end()) {
     if (!sd->is_object()) throw std::runtime_error("setting \"server_data\" is not an object");
     for (const auto& [k, v] : sd->items()) config.server_data[k] = v;

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "server/faults.h"
+
 namespace backend {
 
 // Epoch milliseconds; tests set their own.
@@ -44,6 +46,8 @@ struct ServerConfig {
   double calls_per_second = 20;
   bool sync_full = false;  // flush to the disk on every commit (survives power loss too)
   bool access_log = true;
+  // Failures on purpose, for tests ("fail=0.2,lose=0.1,seed=7"); none by default.
+  FaultSettings faults;
   // "PLATFORM", "NOTICE" and the flags of the server-data answer. A settings file's "notices"
   // (the announcements by language, {"English": [{"IMAGE_PATH": ..., "ORDER_BY_ASC": 1, ...}]})
   // becomes its "NOTICE", each notice checked as the file loads.

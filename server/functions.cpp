@@ -1,6 +1,9 @@
 #include "server/functions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 
 #include "platform/log/log.h"
@@ -27,6 +30,15 @@ std::optional<std::int64_t> ParseStamp(const nlohmann::json& v) {
   return out;
 }
 
+bool IsRequestId(const nlohmann::json& v) {
+  if (!v.is_string()) return false;
+  const auto& s = v.get_ref<const std::string&>();
+  if (s.empty() || s.size() > 64) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+  });
+}
+
 // The envelope's user must be the token's user.
 std::optional<CallOutcome> CheckCaller(const nlohmann::json& data, const Tokens::Claims& auth) {
   if (!data.is_object() || !data.contains("UUID") || !data["UUID"].is_string()) {
@@ -41,7 +53,29 @@ std::optional<CallOutcome> CheckCaller(const nlohmann::json& data, const Tokens:
 }  // namespace
 
 Functions::Functions(Store& store, const ServerConfig& config, Clock clock)
-    : store_(store), config_(config), clock_(std::move(clock)) {}
+    : store_(store), config_(config), clock_(std::move(clock)), faults_(config.faults) {
+  if (faults_.Any()) engine::LogWarning("faults on purpose: {}", config.faults.ToString());
+}
+
+CallOutcome Functions::Call(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth) {
+  const Faults::Plan plan = faults_.Next();
+  if (plan.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(plan.delay_ms));
+  switch (plan.kind) {
+    case Faults::Kind::kNone:
+      return Dispatch(name, data, auth);
+    case Faults::Kind::kInternal:
+      return Fail("INTERNAL", "failed on purpose");
+    case Faults::Kind::kUnavailable:
+      return Fail("UNAVAILABLE", "unavailable on purpose");
+    case Faults::Kind::kDeadline:
+      return Fail("DEADLINE_EXCEEDED", "timed out on purpose");
+    case Faults::Kind::kLose:
+      break;
+  }
+  // Applied and stored, then the answer goes missing on the way back.
+  (void)Dispatch(name, data, auth);
+  return Fail("UNAVAILABLE", "the answer was lost on purpose");
+}
 
 Functions::Access Functions::AccessOf(const std::string& name) {
   if (name == "onGetServerDataV2") return Access::kOpen;
@@ -50,7 +84,8 @@ Functions::Access Functions::AccessOf(const std::string& name) {
   return Access::kNone;
 }
 
-CallOutcome Functions::Call(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth) {
+CallOutcome Functions::Dispatch(const std::string& name, const nlohmann::json& data,
+                                const Tokens::Claims* auth) {
   const auto access = AccessOf(name);
   if (access == Access::kNone) return Fail("NOT_FOUND", "no function " + name);
   if (access == Access::kOpen) return ServerData();
@@ -112,8 +147,15 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
   if (!NestingWithin(text)) return ErrorAnswer(kErrorMalformedPacket);
   Json packet = Json::parse(text, nullptr, false);
   if (packet.is_discarded() || !packet.is_object()) return ErrorAnswer(kErrorMalformedPacket);
+  // The client makes one id per request and keeps it across its retries.
+  std::string request_id;
+  if (const auto id = data.find("REQUEST_ID"); id != data.end()) {
+    if (!IsRequestId(*id)) return Fail("INVALID_ARGUMENT", "the request id is not 1 to 64 letters and digits");
+    request_id = id->get<std::string>();
+  }
 
   Json answer;
+  std::optional<std::string> repeated;
   store_.Transact([&](Transaction& t) {
     auto account = t.LoadAccount(auth.uid);
     if (!account) {
@@ -127,6 +169,13 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
     if (*stamp != account->session_dt) {
       answer = Json{{"ERROR", kErrorDuplicateAccess}};
       return false;
+    }
+    if (!request_id.empty()) {
+      repeated = t.FindAnswer(auth.uid, request_id);
+      if (repeated) {
+        engine::LogInfo("request {} of {} was applied before; answered again", request_id, auth.uid);
+        return false;
+      }
     }
     const std::string payload = packet.contains("PAYLOAD") && packet["PAYLOAD"].is_string()
                                     ? packet["PAYLOAD"].get<std::string>()
@@ -160,8 +209,10 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
     }
     t.SaveAccount(*account);
     answer = std::move(result.answer);
+    if (!request_id.empty()) t.KeepAnswer(auth.uid, request_id, answer.dump(), kAnswerWindow);
     return true;
   });
+  if (repeated) return {{}, {}, std::move(*repeated)};
   return Answer(answer);
 }
 

@@ -7,6 +7,7 @@
 
 #include "server/account_locks.h"
 #include "server/config.h"
+#include "server/faults.h"
 #include "server/store.h"
 #include "server/tokens.h"
 
@@ -27,13 +28,18 @@ class Functions {
   enum class Access { kNone, kOpen, kSignedIn };
   static Access AccessOf(const std::string& name);
 
-  // `auth` is null when the call carried no valid token.
+  // How many answers of recent request ids each account keeps.
+  static constexpr int kAnswerWindow = 32;
+
+  // `auth` is null when the call carried no valid token. The `faults` setting may fail the call,
+  // lose its answer or delay it first.
   CallOutcome Call(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth);
 
   // The highest content version folder under content/AOS, 0 when there is none.
   [[nodiscard]] int BundleVersion() const;
 
  private:
+  CallOutcome Dispatch(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth);
   CallOutcome ServerData();
   CallOutcome GetAll(const nlohmann::json& data, const Tokens::Claims& auth);
   CallOutcome UpdateUserData(const nlohmann::json& data, const Tokens::Claims& auth);
@@ -43,6 +49,7 @@ class Functions {
   const ServerConfig& config_;
   Clock clock_;
   AccountLocks accounts_;
+  Faults faults_;
 };
 
 }  // namespace backend

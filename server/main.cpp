@@ -10,13 +10,15 @@
 
 int main(int argc, char** argv) {
   CLI::App app{"veridane-server: identity, callable functions and content for the Veridane client"};
-  std::string listen, db, content, config_file, flag_uid;
+  std::string listen, db, content, config_file, flag_uid, faults;
   app.add_option("--listen", listen,
                  "HOST:PORT to listen on (default 127.0.0.1:8080; port 0 picks a free one)");
   app.add_option("--db", db, "the SQLite database file");
   app.add_option("--content", content, "the folder that holds AOS/{version}/");
   app.add_option("--config", config_file, "a JSON settings file")->check(CLI::ExistingFile);
   app.add_option("--flag-account", flag_uid, "mark an account as abusive and exit");
+  app.add_option("--faults", faults,
+                 "fail, lose answers and delay on purpose, for tests: fail=0.2,lose=0.1,delay=30,jitter=20,seed=7");
   CLI11_PARSE(app, argc, argv);
 
   backend::ServerConfig config;
@@ -33,6 +35,15 @@ int main(int argc, char** argv) {
   }
   if (!db.empty()) config.db = db;
   if (!content.empty()) config.content = content;
+  if (!faults.empty()) {
+    std::string error;
+    const auto parsed = backend::FaultSettings::Parse(faults, error);
+    if (!parsed) {
+      std::cerr << "--faults: " << error << "\n";
+      return 2;
+    }
+    config.faults = *parsed;
+  }
 
   // Signals are taken by this thread alone, so the serving threads need no handler.
   sigset_t signals;

@@ -31,6 +31,9 @@ const std::vector<const char*>& Migrations() {
          CREATE INDEX provider_links_uid ON provider_links (uid);
          CREATE TABLE refresh_tokens (token_hash TEXT PRIMARY KEY, uid TEXT NOT NULL, provider TEXT NOT NULL,
            created_ms INTEGER NOT NULL);)",
+      R"(CREATE TABLE request_answers (uid TEXT NOT NULL, request_id TEXT NOT NULL, seq INTEGER NOT NULL,
+           answer TEXT NOT NULL, PRIMARY KEY (uid, request_id));
+         CREATE INDEX request_answers_seq ON request_answers (uid, seq);)",
   };
   return steps;
 }
@@ -284,6 +287,31 @@ class SqliteTransaction final : public Transaction {
           .Run();
     });
     return true;
+  }
+
+  std::optional<std::string> FindAnswer(const std::string& uid, const std::string& request_id) override {
+    Reading("r", uid);
+    auto r = c_.Q("SELECT answer FROM request_answers WHERE uid = ?1 AND request_id = ?2");
+    if (!r.Text(1, uid).Text(2, request_id).Step()) return std::nullopt;
+    return r.ColText(0);
+  }
+  void KeepAnswer(const std::string& uid, const std::string& request_id, const std::string& answer,
+                  int window) override {
+    Reading("r", uid);
+    Writing("r", uid, [this, uid, request_id, answer, window] {
+      std::int64_t seq = 1;
+      {
+        auto last = c_.Q("SELECT COALESCE(MAX(seq), 0) FROM request_answers WHERE uid = ?1");
+        if (last.Text(1, uid).Step()) seq = last.ColInt(0) + 1;
+      }
+      c_.Q("INSERT INTO request_answers (uid, request_id, seq, answer) VALUES (?1, ?2, ?3, ?4)")
+          .Text(1, uid)
+          .Text(2, request_id)
+          .Int(3, seq)
+          .Text(4, answer)
+          .Run();
+      c_.Q("DELETE FROM request_answers WHERE uid = ?1 AND seq <= ?2").Text(1, uid).Int(2, seq - window).Run();
+    });
   }
 
   std::optional<IdentityUser> LoadUser(const std::string& uid) override {

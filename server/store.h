@@ -51,6 +51,12 @@ class Transaction {
                               const std::string& transaction_id, std::int64_t purchase_dt,
                               const std::string& payload) = 0;
 
+  // The answer kept for an account's request id, so a repeated delivery is answered again without
+  // being applied again; only the latest `window` answers of each account are kept.
+  virtual std::optional<std::string> FindAnswer(const std::string& uid, const std::string& request_id) = 0;
+  virtual void KeepAnswer(const std::string& uid, const std::string& request_id, const std::string& answer,
+                          int window) = 0;
+
   virtual std::optional<IdentityUser> LoadUser(const std::string& uid) = 0;
   virtual void CreateUser(const std::string& uid, std::int64_t now_ms) = 0;
   virtual void TouchUser(const std::string& uid, std::int64_t now_ms) = 0;

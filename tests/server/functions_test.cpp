@@ -1,6 +1,9 @@
 #include <thread>
 
 #include "server/error_codes.h"
+#include "server/faults.h"
+#include "server/functions.h"
+#include "server/store.h"
 #include "tests/server/server_fixture.h"
 
 namespace backend::testing {
@@ -238,6 +241,118 @@ TEST_F(FunctionsTest, OversizedBodiesAreRefused) {
                          {{"Authorization", "Bearer " + s.id_token}}, big, "application/json");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 413);
+}
+
+TEST_F(FunctionsTest, ARepeatedRequestIdChangesTheAccountOnceAndAnswersTheSame) {
+  auto s = SignUp();
+  const int keys = GetAll(s)["ITEM"]["1000"].get<int>();
+  const auto rename = [&](const char* nick, int left, const char* id) {
+    Json p = Json::object();
+    p["NICK"] = nick;
+    p["ITEM"] = {{"1000", left}};
+    p["LOG"] = {{"TAG", "ChangeNick"}, {"KEY", 1000}, {"VALUE", -1}, {"DT", 9}, {"REWARD", nullptr}};
+    return Call("onUpdateUserData",
+                {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", p.dump()}, {"REQUEST_ID", id}},
+                s.id_token);
+  };
+  const auto first = rename("Ann", keys - 1, "r1");
+  ASSERT_EQ(first.status, 200) << first.body.dump();
+  EXPECT_EQ(first.answer()["ITEM"]["1000"], keys - 1);
+  for (int i = 0; i < 2; ++i) {
+    const auto again = rename("Ann", keys - 1, "r1");
+    EXPECT_EQ(again.body, first.body) << "answered from the record";
+  }
+  const auto log_size = [&] {
+    std::size_t n = 0;
+    service().store().Transact([&](Transaction& t) {
+      n = t.ReadLog(s.uid).size();
+      return false;
+    });
+    return n;
+  };
+  EXPECT_EQ(log_size(), 1U);
+  EXPECT_EQ(GetAll(s)["ITEM"]["1000"], keys - 1);
+
+  // Another id is another request, applied again.
+  const auto second = rename("Bea", keys - 2, "r2");
+  EXPECT_EQ(second.answer()["NICK"], "Bea");
+  EXPECT_EQ(log_size(), 2U);
+  const auto all = GetAll(s);
+  EXPECT_EQ(all["ITEM"]["1000"], keys - 2);
+  EXPECT_EQ(all["NICK"], "Bea");
+
+  // An id that is no id is refused before anything is read.
+  EXPECT_EQ(rename("Cy", keys - 3, "not an id!").status, 400);
+}
+
+TEST_F(FunctionsTest, OnlyTheLatestAnswersAreKept) {
+  auto s = SignUp();
+  GetAll(s);
+  const auto nick = [&](const std::string& name, const std::string& id) {
+    return Call("onUpdateUserData",
+                {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", Json{{"NICK", name}}.dump()},
+                 {"REQUEST_ID", id}},
+                s.id_token);
+  };
+  for (int i = 0; i <= Functions::kAnswerWindow; ++i) nick("n" + std::to_string(i), "id" + std::to_string(i));
+  std::size_t kept = 0;
+  service().store().Transact([&](Transaction& t) {
+    for (int i = 0; i <= Functions::kAnswerWindow; ++i) kept += t.FindAnswer(s.uid, "id" + std::to_string(i)) ? 1 : 0;
+    EXPECT_FALSE(t.FindAnswer(s.uid, "id0")) << "the oldest answer is dropped";
+    return false;
+  });
+  EXPECT_EQ(kept, static_cast<std::size_t>(Functions::kAnswerWindow));
+}
+
+TEST(Faults, TheSettingsParseAndASeedRepeatsItsRun) {
+  std::string error;
+  const auto s = FaultSettings::Parse("fail=0.2,lose=0.1,delay=3,jitter=2,seed=7", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->ToString(), "fail=0.2,lose=0.1,delay=3,jitter=2,seed=7");
+  for (const char* bad : {"fail=2", "lose=-1", "fail=0.8,lose=0.5", "delay=x", "noise=1", "fail"}) {
+    EXPECT_FALSE(FaultSettings::Parse(bad, error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+  Faults a(*s), b(*s);
+  int failed = 0, lost = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const auto pa = a.Next();
+    const auto pb = b.Next();
+    ASSERT_EQ(pa.kind, pb.kind);
+    ASSERT_EQ(pa.delay_ms, pb.delay_ms);
+    EXPECT_GE(pa.delay_ms, 1);
+    EXPECT_LE(pa.delay_ms, 5);
+    failed += pa.kind != Faults::Kind::kNone && pa.kind != Faults::Kind::kLose ? 1 : 0;
+    lost += pa.kind == Faults::Kind::kLose ? 1 : 0;
+  }
+  EXPECT_NEAR(failed / 2000.0, 0.2, 0.04);
+  EXPECT_NEAR(lost / 2000.0, 0.1, 0.03);
+  EXPECT_FALSE(Faults(FaultSettings{}).Next().kind != Faults::Kind::kNone);
+}
+
+TEST_F(FunctionsTest, ALostAnswerWasStoredAndItsRepeatIsAnsweredFromTheRecord) {
+  std::string error;
+  config_.faults = *FaultSettings::Parse("lose=1,seed=3", error);
+  StartService();
+  auto s = SignUp();
+  // Every answer is lost, get-all's too; the session it opened is stored all the same.
+  auto all = Call("onGetAllV2", {{"UUID", s.uid}}, s.id_token);
+  EXPECT_EQ(all.status, 503);
+  service().store().Transact([&](Transaction& t) {
+    s.dt = t.LoadAccount(s.uid)->session_dt;
+    return false;
+  });
+  const Json envelope = {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", Json{{"NICK", "Ann"}}.dump()},
+                         {"REQUEST_ID", "lost1"}};
+  EXPECT_EQ(Call("onUpdateUserData", envelope, s.id_token).status, 503);
+  std::optional<std::string> kept;
+  service().store().Transact([&](Transaction& t) {
+    kept = t.FindAnswer(s.uid, "lost1");
+    EXPECT_EQ(t.LoadAccount(s.uid)->data["NICK"], "Ann");
+    return false;
+  });
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(Json::parse(*kept)["NICK"], "Ann");
 }
 
 }  // namespace

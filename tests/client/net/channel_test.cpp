@@ -191,7 +191,7 @@ TEST_F(ChannelTest, ALostCallIsTriedAgainThenRunsTheFailureAndSaysSo) {
   RunSeconds(0.5);
   EXPECT_TRUE(progress_->gameObject().activeSelf()) << "the wait indicator stays up while it tries again";
   EXPECT_FALSE(failed);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(FramesUntil([&] { return failed || ran; }, 30));
   EXPECT_FALSE(ran);
   EXPECT_TRUE(failed);
   ASSERT_TRUE(PopupShown());

@@ -51,6 +51,18 @@ TEST_F(UIInputNickNameTest, SubmitTrimsRefusesBadNamesAndClosesOnlyWhenAccepted)
   EXPECT_EQ(director->resumes, 1);
 }
 
+TEST_F(UIInputNickNameTest, AFailedRequestKeepsTheInputForASecondTry) {
+  SetValue(Constants::kIVALUE_INPUT_NICKNAME_MAX, 12);
+  UIInputNickName* input = Push();
+  input->OnBtnSubmit("Mira");
+  services->Reject();
+  EXPECT_TRUE(gm().HasKey<UIInputNickName>());
+  input->OnBtnSubmit("Mira");
+  EXPECT_EQ(services->calls, (std::vector<std::string>{"nick Mira first", "nick Mira first"}));
+  services->Accept();
+  EXPECT_FALSE(gm().HasKey<UIInputNickName>());
+}
+
 TEST_F(UIInputNickNameTest, TheBackKeyClosesOnlyARename) {
   Push();
   PressBack();

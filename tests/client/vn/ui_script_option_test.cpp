@@ -64,12 +64,17 @@ TEST_F(UIScriptOptionTest, SkipShowsForReplaysOfTheOpeningAndAsksOnlyOnce) {
   ASSERT_EQ(services->calls, std::vector<std::string>{"skip 3"});
   EXPECT_FALSE(PreferenceManager::Instance().HasKey(Constants::kPREF_KEY_SKIP)) << "nothing stored before the answer";
   EXPECT_EQ(director->skips, 0);
+  services->Reject();
+  EXPECT_FALSE(PreferenceManager::Instance().HasKey(Constants::kPREF_KEY_SKIP));
+  option->OnTouchSkip();
+  popup->OnBtnYes();
+  ASSERT_EQ(services->calls, (std::vector<std::string>{"skip 3", "skip 3"})) << "the button answers again";
   services->Accept();
   EXPECT_EQ(PreferenceManager::Instance().LoadString(Constants::kPREF_KEY_SKIP), "Skip");
   EXPECT_EQ(director->skips, 1);
 
   option->OnTouchSkip();
-  EXPECT_EQ(services->calls.size(), 2u) << "later skips run without asking";
+  EXPECT_EQ(services->calls.size(), 3u) << "later skips run without asking";
 }
 
 TEST_F(UIScriptOptionTest, TheBackKeyAsksToGiveUp) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/core/ui_base_popup.h"
 #include "client/data/constants.h"
 #include "client/vn/ui_character.h"
@@ -131,6 +133,24 @@ TEST_F(UISelectTest, APaidChoiceIsBoughtFirstAndTakenOnTheNextTouch) {
   EXPECT_TRUE(Asked("effect", "Sound/Effect/PremiumSelect.wav"));
 }
 
+TEST_F(UISelectTest, AFailedPurchaseLeavesThePaidChoiceTouchable) {
+  Offer({{81, 4, 3}});
+  RunSeconds(1);
+  UISelectText& paid = *buttons()[0];
+  Own(Constants::kITEM_CLOVER, 5);
+  paid.OnBtn();
+  EXPECT_FALSE(paid.IsColliderOn()) << "off while the purchase runs";
+  services->Reject();
+  EXPECT_TRUE(paid.IsColliderOn());
+  EXPECT_TRUE(paid.IsPriceShown()) << "not bought";
+  paid.OnBtn();
+  ASSERT_EQ(services->calls, (std::vector<std::string>{"buy 81 2000 3", "buy 81 2000 3"}));
+  Own(81, 1);
+  services->Accept();
+  paid.OnBtn();
+  EXPECT_EQ(director->added, std::vector<int>{81});
+}
+
 TEST_F(UISelectTest, AnAdChoiceAsksThenPlaysTheAd) {
   gm().Push<UIBasePopup>(Initialization::kPOPUP);
   Offer({{83, 6, 0, 1}});
@@ -219,6 +239,11 @@ TEST_F(UISelectTest, AnImageGroupShowsTheFirstAndLastAndWaitsForItsEntry) {
   Own(Constants::kITEM_CLOVER, 2);
   panel->OnTouchRight();
   ASSERT_EQ(services->calls.back(), "buy 903 2000 2");
+  // The purchase fails: both sides answer again, and a second try goes out.
+  services->Reject();
+  panel->OnTouchRight();
+  ASSERT_EQ(services->calls.back(), "buy 903 2000 2");
+  ASSERT_EQ(std::count(services->calls.begin(), services->calls.end(), "buy 903 2000 2"), 2);
   Own(903, 1);
   services->Accept();
   EXPECT_FALSE(panel->IsPriceShown(false));
