@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+// Asio's scheduler trips GCC's null-dereference analysis once inlined at -O2; the warning is
+// about its code, not ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#pragma GCC diagnostic pop
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -254,12 +259,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const auto question = target.find('?');
     request_.method = std::string(head.method_string());
     request_.path = PercentDecode(target.substr(0, question), false);
-    request_.query = question == std::string_view::npos
-                         ? std::map<std::string, std::string>()
-                         : ParseForm(std::string(target.substr(question + 1)));
+    request_.query = question == std::string_view::npos ? std::map<std::string, std::string>()
+                                                        : ParseForm(std::string(target.substr(question + 1)));
     request_.headers.clear();
     for (const auto& field : head) {
-      auto& value = request_.headers[Lower(std::string_view(field.name_string().data(), field.name_string().size()))];
+      auto& value =
+          request_.headers[Lower(std::string_view(field.name_string().data(), field.name_string().size()))];
       if (!value.empty()) value += ", ";
       value += std::string(field.value());
     }

@@ -3,9 +3,14 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -115,6 +120,8 @@ class SqliteStore::Connection {
       ExecOn(db_, "PRAGMA journal_mode = WAL");
       ExecOn(db_, sync == Sync::kFull ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
       ExecOn(db_, "PRAGMA foreign_keys = ON");
+      // The checkpointer copies the log into the file; no commit waits for that.
+      sqlite3_wal_autocheckpoint(db_, 0);
     } catch (...) {
       sqlite3_close(db_);
       throw;
@@ -149,18 +156,79 @@ class SqliteStore::Connection {
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 
-// One commit at a time. Each bumps the count of every slot it writes a row of; a transaction that
-// read a slot at another count has read something that changed. Another process (the flagging
-// command) may commit too: that is seen from the file's data version, and then every transaction
-// that read before it runs again.
+// What commits share. Writes are stored in batches: a commit that finds no batch being stored
+// stores its own and every other queued since, in one SQLite transaction, so many commits share
+// one write of the log. Each slot (rows hashed by key) has a count, bumped when a write to it is
+// announced and again once it is stored; a transaction that read a slot at another count, or
+// while a write to it was on its way, has read something that changed. Another process (the
+// flagging command) may commit too: that is seen from the file's data version, and then every
+// transaction that read before it runs again.
 class SqliteStore::Commits {
  public:
+  using Write = std::function<void(Connection&)>;
+  using Slots = std::unordered_set<std::size_t>;
+  using Reads = std::unordered_map<std::size_t, std::uint64_t>;
+
   Commits(const std::filesystem::path& file, Sync sync)
       : versions(std::make_unique<std::atomic<std::uint64_t>[]>(kVersionSlots)),
+        in_flight_(std::make_unique<std::uint32_t[]>(kVersionSlots)),
         monitor_(std::make_unique<Connection>(file, sync)),
         seen_(DataVersion()) {}
 
-  // With the lock held: true when another process has committed since the last look.
+  // With `mutex` held: what was read at these counts is still what is stored.
+  [[nodiscard]] bool Unchanged(const Reads& reads, std::uint64_t epoch_read) const {
+    if (!reads.empty() && epoch.load(std::memory_order_acquire) != epoch_read) return false;
+    for (const auto& [slot, version] : reads) {
+      if (in_flight_[slot] != 0 || versions[slot].load(std::memory_order_acquire) != version) return false;
+    }
+    return true;
+  }
+  [[nodiscard]] bool InFlight(std::size_t slot) const { return in_flight_[slot] != 0; }
+  // With `mutex` held: writes to these slots are on their way, then stored (or dropped).
+  void Announce(const Slots& slots) {
+    for (const auto slot : slots) {
+      versions[slot].fetch_add(1, std::memory_order_release);
+      ++in_flight_[slot];
+    }
+  }
+  void Settle(const Slots& slots) {
+    for (const auto slot : slots) {
+      versions[slot].fetch_add(1, std::memory_order_release);
+      --in_flight_[slot];
+    }
+  }
+
+  // With `lock` (of `mutex`) held and the reads found unchanged: stores `writes` in a batch and
+  // returns once it is stored. Throws Conflict when the work must run again.
+  void Store(std::unique_lock<std::mutex>& lock, std::vector<Write>& writes, const Slots& slots,
+             Connection& c) {
+    Announce(slots);
+    Entry mine{&writes, &slots, false, {}};
+    queue_.push_back(&mine);
+    while (!mine.done) {
+      if (leading_) {
+        stored_.wait(lock);
+        continue;
+      }
+      leading_ = true;
+      std::vector<Entry*> batch(queue_.begin(), queue_.end());
+      queue_.clear();
+      lock.unlock();
+      const auto outcome = StoreBatch(batch, c);
+      lock.lock();
+      for (auto* e : batch) {
+        Settle(*e->slots);
+        e->done = true;
+        e->outcome = outcome;
+      }
+      leading_ = false;
+      stored_.notify_all();
+    }
+    if (mine.outcome.conflict) throw Conflict{};
+    if (mine.outcome.error) std::rethrow_exception(mine.outcome.error);
+  }
+
+  // With `sql` held: true when another process has committed since the last look.
   bool ChangedElsewhere() {
     const auto now = DataVersion();
     if (now == seen_) return false;
@@ -168,22 +236,99 @@ class SqliteStore::Commits {
     epoch.fetch_add(1, std::memory_order_release);
     return true;
   }
-  // With the lock held, after a commit of ours.
+  // With `sql` held, after a commit of ours.
   void Committed() { seen_ = DataVersion(); }
 
-  std::mutex mutex;
+  std::mutex mutex;  // the queue, the counts' changes and the checks against them
+  std::mutex sql;    // one SQLite write transaction at a time
   std::unique_ptr<std::atomic<std::uint64_t>[]> versions;
   std::atomic<std::uint64_t> epoch{0};
 
  private:
+  struct Outcome {
+    bool conflict = false;
+    std::exception_ptr error;
+  };
+  struct Entry {
+    std::vector<Write>* writes;
+    const Slots* slots;
+    bool done = false;
+    Outcome outcome;
+  };
+
+  Outcome StoreBatch(const std::vector<Entry*>& batch, Connection& c) {
+    std::lock_guard guard(sql);
+    Outcome out;
+    try {
+      c.Exec("BEGIN IMMEDIATE");
+      if (ChangedElsewhere()) {
+        c.Exec("ROLLBACK");
+        out.conflict = true;
+        return out;
+      }
+      for (auto* e : batch) {
+        for (auto& write : *e->writes) write(c);
+      }
+      if (sqlite3_exec(c.db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(c.db(), "commit failed");
+      Committed();
+    } catch (...) {
+      sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+      // One bad write fails the whole batch: the others run again, and one that fails alone
+      // gets its error.
+      if (batch.size() > 1) {
+        out.conflict = true;
+      } else {
+        out.error = std::current_exception();
+      }
+    }
+    return out;
+  }
   std::int64_t DataVersion() {
     auto r = monitor_->Q("PRAGMA data_version");
     r.Step();
     return r.ColInt(0);
   }
 
+  std::deque<Entry*> queue_;
+  bool leading_ = false;
+  std::condition_variable stored_;
+  std::unique_ptr<std::uint32_t[]> in_flight_;
   std::unique_ptr<Connection> monitor_;
   std::int64_t seen_ = 0;
+};
+
+// Copies the write-ahead log into the database file on a thread of its own, so the disk flush
+// that takes is never inside a commit. Passive: readers and writers carry on meanwhile.
+class SqliteStore::Checkpointer {
+ public:
+  Checkpointer(const std::filesystem::path& file, Sync sync) : c_(file, sync), thread_([this] { Loop(); }) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+ private:
+  void Loop() {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; })) {
+      lock.unlock();
+      sqlite3_wal_checkpoint_v2(c_.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+  }
+
+  Connection c_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread thread_;
 };
 
 namespace {
@@ -200,24 +345,27 @@ class SqliteTransaction final : public Transaction {
 
   // Stores the writes, unless something read has changed (Conflict).
   void Commit() {
-    if (!locked_) {
-      if (written_.empty()) return;  // read only
-      Lock();
+    if (locked_) {
+      if (sqlite3_exec(c_.db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(c_.db());
+        Abandon();
+        throw std::runtime_error("commit failed: " + message);
+      }
+      begun_ = false;
+      commits_.Committed();
+      Release();
+      return;
     }
-    if (sqlite3_exec(c_.db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      const std::string message = sqlite3_errmsg(c_.db());
-      Abandon();
-      throw std::runtime_error("commit failed: " + message);
-    }
-    begun_ = false;
-    commits_.Committed();
-    for (const auto slot : written_) commits_.versions[slot].fetch_add(1, std::memory_order_release);
-    lock_.unlock();
+    if (written_.empty()) return;  // read only
+    std::unique_lock lock(commits_.mutex);
+    if (!commits_.Unchanged(reads_, epoch_)) throw Conflict{};
+    commits_.Store(lock, pending_, written_, c_);
+    pending_.clear();
   }
   void Abandon() {
     if (begun_) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
     begun_ = false;
-    if (lock_.owns_lock()) lock_.unlock();
+    Release();
     pending_.clear();
   }
 
@@ -234,26 +382,29 @@ class SqliteTransaction final : public Transaction {
   }
   void SaveAccount(const Account& a) override {
     // Written out now, outside the commit.
-    Writing("a", a.uid, [this, uid = a.uid, dt = a.session_dt, flagged = a.flagged, data = a.data.dump()] {
-      c_.Q("INSERT INTO accounts (uid, session_dt, flagged, data) VALUES (?1, ?2, ?3, ?4) "
-           "ON CONFLICT (uid) DO UPDATE SET session_dt = excluded.session_dt, flagged = excluded.flagged, "
-           "data = excluded.data")
-          .Text(1, uid)
-          .Int(2, dt)
-          .Int(3, flagged ? 1 : 0)
-          .Text(4, data)
-          .Run();
-    });
+    Writing(
+        "a", a.uid,
+        [uid = a.uid, dt = a.session_dt, flagged = a.flagged,
+         data = a.data.dump()](SqliteStore::Connection& c) {
+          c.Q("INSERT INTO accounts (uid, session_dt, flagged, data) VALUES (?1, ?2, ?3, ?4) "
+              "ON CONFLICT (uid) DO UPDATE SET session_dt = excluded.session_dt, flagged = excluded.flagged, "
+              "data = excluded.data")
+              .Text(1, uid)
+              .Int(2, dt)
+              .Int(3, flagged ? 1 : 0)
+              .Text(4, data)
+              .Run();
+        });
   }
   void SetFlagged(const std::string& uid, bool flagged) override {
-    Writing("a", uid, [this, uid, flagged] {
-      c_.Q("UPDATE accounts SET flagged = ?2 WHERE uid = ?1").Text(1, uid).Int(2, flagged ? 1 : 0).Run();
+    Writing("a", uid, [uid, flagged](SqliteStore::Connection& c) {
+      c.Q("UPDATE accounts SET flagged = ?2 WHERE uid = ?1").Text(1, uid).Int(2, flagged ? 1 : 0).Run();
     });
   }
   void AppendLog(const std::string& uid, std::int64_t dt, const std::string& tag,
                  const Json& entry) override {
-    Writing("l", uid, [this, uid, dt, tag, text = entry.dump()] {
-      c_.Q("INSERT INTO account_log (uid, dt, tag, entry) VALUES (?1, ?2, ?3, ?4)")
+    Writing("l", uid, [uid, dt, tag, text = entry.dump()](SqliteStore::Connection& c) {
+      c.Q("INSERT INTO account_log (uid, dt, tag, entry) VALUES (?1, ?2, ?3, ?4)")
           .Text(1, uid)
           .Int(2, dt)
           .Text(3, tag)
@@ -276,16 +427,18 @@ class SqliteTransaction final : public Transaction {
       auto r = c_.Q("SELECT 1 FROM purchases WHERE transaction_id = ?1");
       if (r.Text(1, transaction_id).Step()) return false;
     }
-    Writing("p", transaction_id, [this, uid, product, transaction_id, purchase_dt, payload] {
-      c_.Q("INSERT INTO purchases (transaction_id, uid, product, purchase_dt, payload) VALUES (?1, ?2, ?3, "
-           "?4, ?5)")
-          .Text(1, transaction_id)
-          .Text(2, uid)
-          .Text(3, product)
-          .Int(4, purchase_dt)
-          .Text(5, payload)
-          .Run();
-    });
+    Writing("p", transaction_id,
+            [uid, product, transaction_id, purchase_dt, payload](SqliteStore::Connection& c) {
+              c.Q("INSERT INTO purchases (transaction_id, uid, product, purchase_dt, payload) VALUES (?1, "
+                  "?2, ?3, "
+                  "?4, ?5)")
+                  .Text(1, transaction_id)
+                  .Text(2, uid)
+                  .Text(3, product)
+                  .Int(4, purchase_dt)
+                  .Text(5, payload)
+                  .Run();
+            });
     return true;
   }
 
@@ -298,19 +451,19 @@ class SqliteTransaction final : public Transaction {
   void KeepAnswer(const std::string& uid, const std::string& request_id, const std::string& answer,
                   int window) override {
     Reading("r", uid);
-    Writing("r", uid, [this, uid, request_id, answer, window] {
+    Writing("r", uid, [uid, request_id, answer, window](SqliteStore::Connection& c) {
       std::int64_t seq = 1;
       {
-        auto last = c_.Q("SELECT COALESCE(MAX(seq), 0) FROM request_answers WHERE uid = ?1");
+        auto last = c.Q("SELECT COALESCE(MAX(seq), 0) FROM request_answers WHERE uid = ?1");
         if (last.Text(1, uid).Step()) seq = last.ColInt(0) + 1;
       }
-      c_.Q("INSERT INTO request_answers (uid, request_id, seq, answer) VALUES (?1, ?2, ?3, ?4)")
+      c.Q("INSERT INTO request_answers (uid, request_id, seq, answer) VALUES (?1, ?2, ?3, ?4)")
           .Text(1, uid)
           .Text(2, request_id)
           .Int(3, seq)
           .Text(4, answer)
           .Run();
-      c_.Q("DELETE FROM request_answers WHERE uid = ?1 AND seq <= ?2").Text(1, uid).Int(2, seq - window).Run();
+      c.Q("DELETE FROM request_answers WHERE uid = ?1 AND seq <= ?2").Text(1, uid).Int(2, seq - window).Run();
     });
   }
 
@@ -333,16 +486,16 @@ class SqliteTransaction final : public Transaction {
     return u;
   }
   void CreateUser(const std::string& uid, std::int64_t now_ms) override {
-    Writing("u", uid, [this, uid, now_ms] {
-      c_.Q("INSERT INTO users (uid, created_ms, last_login_ms) VALUES (?1, ?2, ?2)")
+    Writing("u", uid, [uid, now_ms](SqliteStore::Connection& c) {
+      c.Q("INSERT INTO users (uid, created_ms, last_login_ms) VALUES (?1, ?2, ?2)")
           .Text(1, uid)
           .Int(2, now_ms)
           .Run();
     });
   }
   void TouchUser(const std::string& uid, std::int64_t now_ms) override {
-    Writing("u", uid, [this, uid, now_ms] {
-      c_.Q("UPDATE users SET last_login_ms = ?2 WHERE uid = ?1").Text(1, uid).Int(2, now_ms).Run();
+    Writing("u", uid, [uid, now_ms](SqliteStore::Connection& c) {
+      c.Q("UPDATE users SET last_login_ms = ?2 WHERE uid = ?1").Text(1, uid).Int(2, now_ms).Run();
     });
   }
   std::optional<std::string> FindLink(const std::string& provider, const std::string& federated_id) override {
@@ -353,11 +506,11 @@ class SqliteTransaction final : public Transaction {
   }
   void AddLink(const std::string& uid, const ProviderLink& link) override {
     // The user's list of links changes too.
-    written_.insert(Slot("u", uid));
-    Writing("k", link.provider + '\0' + link.federated_id, [this, uid, link] {
-      c_.Q("INSERT INTO provider_links (provider, federated_id, uid, email, display_name) VALUES (?1, ?2, "
-           "?3, "
-           "?4, ?5)")
+    Mark(Slot("u", uid));
+    Writing("k", link.provider + '\0' + link.federated_id, [uid, link](SqliteStore::Connection& c) {
+      c.Q("INSERT INTO provider_links (provider, federated_id, uid, email, display_name) VALUES (?1, ?2, "
+          "?3, "
+          "?4, ?5)")
           .Text(1, link.provider)
           .Text(2, link.federated_id)
           .Text(3, uid)
@@ -368,8 +521,8 @@ class SqliteTransaction final : public Transaction {
   }
   void PutRefreshToken(const std::string& token_hash, const std::string& uid, const std::string& provider,
                        std::int64_t now_ms) override {
-    Writing("r", token_hash, [this, token_hash, uid, provider, now_ms] {
-      c_.Q("INSERT INTO refresh_tokens (token_hash, uid, provider, created_ms) VALUES (?1, ?2, ?3, ?4)")
+    Writing("r", token_hash, [token_hash, uid, provider, now_ms](SqliteStore::Connection& c) {
+      c.Q("INSERT INTO refresh_tokens (token_hash, uid, provider, created_ms) VALUES (?1, ?2, ?3, ?4)")
           .Text(1, token_hash)
           .Text(2, uid)
           .Text(3, provider)
@@ -390,9 +543,9 @@ class SqliteTransaction final : public Transaction {
     return r.ColText(0);
   }
   void PutSetting(const std::string& name, const std::string& value) override {
-    Writing("s", name, [this, name, value] {
-      c_.Q("INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = "
-           "excluded.value")
+    Writing("s", name, [name, value](SqliteStore::Connection& c) {
+      c.Q("INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = "
+          "excluded.value")
           .Text(1, name)
           .Text(2, value)
           .Run();
@@ -405,54 +558,71 @@ class SqliteTransaction final : public Transaction {
   }
 
   // Before a row is read: which count its slot had. A row this transaction wrote is read back
-  // from the database itself, inside the commit lock.
+  // from the database itself, inside the locks.
   void Reading(std::string_view kind, const std::string& key) {
-    if (locked_) return;
     const auto slot = Slot(kind, key);
+    if (locked_) {
+      // A write queued by another, not yet stored, would be missed.
+      if (!written_.contains(slot) && commits_.InFlight(slot)) throw Conflict{};
+      return;
+    }
     if (written_.contains(slot)) return Lock();
     if (reads_.empty()) epoch_ = commits_.epoch.load(std::memory_order_acquire);
     reads_.try_emplace(slot, commits_.versions[slot].load(std::memory_order_acquire));
   }
-  void Writing(std::string_view kind, const std::string& key, std::function<void()> write) {
-    written_.insert(Slot(kind, key));
+  void Writing(std::string_view kind, const std::string& key, SqliteStore::Commits::Write write) {
+    Mark(Slot(kind, key));
     if (locked_) {
-      write();
+      write(c_);
     } else {
       pending_.push_back(std::move(write));
     }
   }
+  void Mark(std::size_t slot) {
+    if (locked_ && !written_.contains(slot)) commits_.Announce({slot});
+    written_.insert(slot);
+  }
 
-  // Takes the commit lock: what was read must be unchanged; then the writes so far go in.
+  // Runs the rest of the work inside one SQLite transaction of its own, holding both locks, so
+  // no other commit is checked or stored meanwhile: what was read must be unchanged; then the
+  // writes so far go in.
   void Lock() {
-    lock_ = std::unique_lock(commits_.mutex);
-    bool changed = !reads_.empty() && commits_.epoch.load(std::memory_order_acquire) != epoch_;
-    for (const auto& [slot, version] : reads_) {
-      changed = changed || commits_.versions[slot].load(std::memory_order_acquire) != version;
-    }
-    if (changed) {
-      lock_.unlock();
+    sql_lock_ = std::unique_lock(commits_.sql);
+    commit_lock_ = std::unique_lock(commits_.mutex);
+    if (!commits_.Unchanged(reads_, epoch_)) {
+      commit_lock_.unlock();
+      sql_lock_.unlock();
       throw Conflict{};
     }
+    commits_.Announce(written_);
+    locked_ = true;
     c_.Exec("BEGIN IMMEDIATE");
     begun_ = true;
     if (commits_.ChangedElsewhere() && !reads_.empty()) {
       Abandon();
       throw Conflict{};
     }
-    locked_ = true;
-    for (auto& write : pending_) write();
+    for (auto& write : pending_) write(c_);
     pending_.clear();
+  }
+  void Release() {
+    if (!locked_) return;
+    locked_ = false;
+    commits_.Settle(written_);
+    commit_lock_.unlock();
+    sql_lock_.unlock();
   }
 
   SqliteStore::Connection& c_;
   SqliteStore::Commits& commits_;
-  std::unique_lock<std::mutex> lock_;
+  std::unique_lock<std::mutex> sql_lock_;
+  std::unique_lock<std::mutex> commit_lock_;
   std::uint64_t epoch_ = 0;
   bool locked_ = false;
   bool begun_ = false;
   std::unordered_map<std::size_t, std::uint64_t> reads_;
   std::unordered_set<std::size_t> written_;
-  std::vector<std::function<void()>> pending_;
+  std::vector<SqliteStore::Commits::Write> pending_;
 };
 
 }  // namespace
@@ -466,6 +636,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync) : file_(f
   Migrate(*first);
   idle_.push_back(std::move(first));
   commits_ = std::make_unique<Commits>(file_, sync_);
+  checkpointer_ = std::make_unique<Checkpointer>(file_, sync_);
 }
 
 SqliteStore::~SqliteStore() = default;

@@ -3,10 +3,12 @@
 // schema that is migrated forward when the file is opened.
 //
 // Transactions run side by side, each on a connection of its own: a transaction reads the latest
-// committed rows and keeps its writes until it commits; the commit, one at a time and short, checks
-// that nothing it read has changed since and stores the writes in one SQLite transaction. When
-// something it read has changed, the work runs again. So one account's large data is read, parsed
-// and written out without holding up any other account.
+// committed rows and keeps its writes until it commits; the commit checks that nothing it read has
+// changed since and queues the writes, and the writes of all commits queued meanwhile are stored
+// together in one SQLite transaction. When something it read has changed, the work runs again. So
+// one account's large data is read, parsed and written out without holding up any other account,
+// and many commits share one write of the log. The log is copied into the file on a thread of its
+// own.
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +38,7 @@ class SqliteStore final : public Store {
 
   class Connection;  // a database handle with its prepared statements
   class Commits;     // what commits share: their lock and the counts of what they changed
+  class Checkpointer;
 
  private:
   std::unique_ptr<Connection> Acquire();
@@ -47,6 +50,7 @@ class SqliteStore final : public Store {
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
   std::unique_ptr<Commits> commits_;
+  std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 }  // namespace backend

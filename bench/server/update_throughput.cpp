@@ -3,7 +3,7 @@
 // Reports calls per second, the 50th and 99th percentile latencies, and how evenly the clients
 // were served (the fewest answers any client got against the median).
 //
-//   bench_server_updates [--clients 64] [--seconds 5] [--sync-full] [--db FILE]
+//   bench_server_updates [--clients 64] [--seconds 5] [--workers 16] [--sync-full] [--db FILE]
 //                        [--slow 1000] [--big-mb 20 --big-threads 4]
 //
 // Every client alternates a clover spend (a bought choice) and an ad reward of one clover, with a
@@ -204,6 +204,8 @@ int main(int argc, char** argv) {
   app.add_option("--clients", clients, "concurrent clients")->check(CLI::Range(1, 2000));
   app.add_option("--seconds", seconds, "length of the measured run (of each half)")
       ->check(CLI::Range(0.5, 120.0));
+  int workers = backend::ServerConfig{}.threads;
+  app.add_option("--workers", workers, "the service's worker threads")->check(CLI::Range(1, 256));
   app.add_flag("--sync-full", sync_full, "flush to the disk on every commit");
   app.add_option("--db", db, "database file (default: a fresh one in the temporary folder)");
   app.add_option("--slow", slow, "connections that drip their header, in the second half")
@@ -227,6 +229,7 @@ int main(int argc, char** argv) {
   config.access_log = false;
   config.sync_full = sync_full;
   config.keep_alive_seconds = 5;
+  config.threads = workers;
   // Every client here shares the loopback address.
   config.calls_per_second = 0;
   config.signups_per_minute = 0;
