@@ -202,9 +202,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ReadHeader();
   }
 
-  // Shutting down: an idle connection goes now; one with a request in hand after its answer.
+  // Shutting down: an idle connection, or one whose header has not come whole, goes now; one with
+  // a request in hand after its answer.
   void OnStop() {
-    if (state_ == State::kIdle) Close();
+    const bool header_pending = state_ == State::kReading && !(parser_ && parser_->is_header_done());
+    if (state_ == State::kIdle || header_pending) Close();
   }
   void Close() {
     if (state_ == State::kClosed) return;

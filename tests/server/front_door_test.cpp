@@ -202,11 +202,15 @@ TEST_F(FrontDoorTest, StoppingDropsIdleConnectionsAndFinishesAnswersInHand) {
     idle.back()->Send("GET /AOS/3/BundleData.json HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_EQ(idle.back()->Read().status, 200);
   }
+  // A header that has not come whole is no request in hand.
+  RawConnection dripping(service().port());
+  dripping.Send("GET /AOS/3/BundleData.json HTTP/1.1\r\nHost: x\r\n");
   const auto started = std::chrono::steady_clock::now();
   StopService();
-  // Far sooner than the idle connections' minute.
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  // Far sooner than the idle connections' minute, and without the grace given to answers.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
   for (auto& c : idle) EXPECT_TRUE(c->ClosedWithin(1000));
+  EXPECT_TRUE(dripping.ClosedWithin(1000));
   StartService();
 }
 
