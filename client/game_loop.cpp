@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "client/app/composition.h"
+#include "client/app/backend_choice.h"
 #include "client/core/game_manager.h"
 #include "client/data/data_manager.h"
 #include "client/net/backend_connection.h"
+#include "client/net/firebase_manager.h"
 #include "client/net/network_manager.h"
 #include "client/player_script.h"
 #include "client/screen_gallery.h"
@@ -109,6 +111,16 @@ int RunGame(const LaunchOptions& options) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // NOLINT(concurrency-mt-unsafe): before any thread
   if (options.dataDir) engine::Folders::SetPersistentData(*options.dataDir);
   if (options.gallery) return RunGallery(*options.gallery);
+  {
+    engine::BackendSettings backend;
+    std::string error;
+    if (!ChooseBackend({options.backendUrl, options.apiKey}, engine::Folders::persistentData(), backend, error)) {
+      std::cerr << "veridane: " << error << "\n";
+      return 2;
+    }
+    if (!backend.backend_url.empty()) std::cerr << "veridane: playing against " << backend.backend_url << "\n";
+    Vantor::FirebaseManager::SetBackendSettings(std::move(backend));
+  }
   std::optional<PlayerScript> script;
   if (options.play) {
     std::string error;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace veridane {
 
@@ -21,6 +22,9 @@ struct LaunchOptions {
   // Benchmarks: game time runs this many times faster, which shortens the fixed waits (logo,
   // fades, typing) while the work between them stays what it is.
   double timeScale = 1.0;
+  // A deployment to play against (--backend, --api-key); see backend_choice.h.
+  std::optional<std::string> backendUrl;
+  std::optional<std::string> apiKey;
 };
 
 // Returns the process exit status.

@@ -27,7 +27,14 @@ int main(int argc, char** argv) {
   cli.add_option("--time-scale", options.timeScale,
                  "Benchmarks: run game time this many times faster (shortens the fixed waits)")
       ->check(CLI::PositiveNumber);
+  std::string backend, api_key;
+  cli.add_option("--backend", backend,
+                 "Play against the backend at this base address (http://host:port) instead of the embedded one; "
+                 "also VT_BACKEND_URL or \"backend_url\" in settings.json of the data folder");
+  cli.add_option("--api-key", api_key, "The API key of that backend (veridane-server prints it when it starts)");
   CLI11_PARSE(cli, argc, argv);
+  if (!backend.empty()) options.backendUrl = backend;
+  if (!api_key.empty()) options.apiKey = api_key;
   if (!screenshot.empty()) options.screenshot = screenshot;
   if (!play.empty()) options.play = play;
   if (!gallery.empty()) options.gallery = gallery;

@@ -24,7 +24,8 @@ bool BackendConnection::Open(const BackendSettings& settings, std::string& error
     endpoints_.content_url =
         settings.content_url.empty() ? base + "/" : WithoutTrailingSlash(settings.content_url) + "/";
     endpoints_.api_key = settings.api_key;
-    endpoints_.test_account_key.clear();  // a deployment's test accounts are its own business
+    // A deployment's test accounts are its own business: only a key it shares enables them.
+    endpoints_.test_account_key = settings.test_account_key;
     return true;
   }
   embedded_ = MakeEmbeddedBackend();

@@ -15,6 +15,8 @@ struct BackendSettings {
   std::string backend_url;  // http(s)://host:port of a deployment; empty: the embedded default
   std::string content_url;  // base of the content folders; empty: the backend's own host
   std::string api_key;      // a deployment's API key (the embedded one makes its own)
+  // A deployment that offers the desktop's test accounts shares this key with the game.
+  std::string test_account_key;
   std::string project = "veridane-local";
   std::string region = "us-central1";
   std::filesystem::path data_dir;     // embedded only: its database and keys

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "client/core/ui_base_popup.h"
 #include "client/data/constants.h"
 #include "client/story/ui_intimacy_popup.h"
 #include "client/vn/ui_script_option.h"
@@ -118,6 +119,40 @@ TEST_F(DemoStoryTest, TheProloguePlaysToItsEndAndTheRoundMovesOn) {
   EXPECT_FALSE(gm().HasKey<UIScriptOption>());
   EXPECT_TRUE(lobby->gameObject().activeSelf()) << "the lobby is shown again";
   EXPECT_EQ(lobby->heard, std::vector<std::string>{"UpdateEpisodeIndex"});
+  EXPECT_EQ(Records(), FreshRecords());
+}
+
+TEST_F(DemoStoryTest, AFailedFinishLeavesTheStoryTouchableAndTheNextTouchFinishes) {
+  SignIn(R"({"MAIN_INDEX": 0})");
+  AddTemplate("Test/UILobby", "TestLobby");
+  gm().Push<UILobby>("Test/UILobby")->Hide();
+  ScriptManager& d = director();
+  ASSERT_TRUE(d.PlayMainStory());
+  const auto atLastRow = [&] {
+    return d.State() == ScriptManager::kSTATE::Talk && !RequestInFlight() &&
+           d.GetEpisodeData<EPISODE_DATA>(d.GetCurrentIndex() + 1) == nullptr && !d.IsClosing();
+  };
+  ASSERT_TRUE(PlayUntil(atLastRow, 102));
+  Frames(30);
+
+  // The backend goes away: the finish fails after its tries, and says so.
+  service_->Stop();
+  nm().SetRetryDelays({0.1});
+  ASSERT_TRUE(PlayUntil([&] { return d.IsClosing(); }, 0, 5));
+  d.Resume();  // closing the log (or the name input) meanwhile
+  EXPECT_TRUE(d.IsClosing()) << "the closing guard outlives the pause";
+  EXPECT_TRUE(d.OnTouchIgnore());
+  ASSERT_TRUE(FramesUntil([&] { return !d.IsClosing(); }, 20));
+  ASSERT_TRUE(PopupShown());
+  EXPECT_EQ(popup_->Message(), UIBasePopup::GetText(40005, false));
+  popup_->OnBtnConfirm();
+  EXPECT_EQ(user().ROUND.MAIN_INDEX, 0) << "nothing finished that was not stored";
+  EXPECT_TRUE(d.IsPlay()) << "still in the story";
+
+  // It is back: the next touch finishes the episode.
+  StartBackend();
+  nm().DisposeObject();
+  ASSERT_TRUE(PlayUntil([&] { return user().ROUND.MAIN_INDEX == 1 && BackInTheLobby(); }));
   EXPECT_EQ(Records(), FreshRecords());
 }
 
