@@ -72,6 +72,29 @@ TEST_F(AppLovinTest, AnInterstitialEndsInItsCallbackAndIsReloaded) {
   EXPECT_FALSE(busy_);
 }
 
+TEST_F(AppLovinTest, ASecondCallWhileOneIsOnItsWayKeepsTheFirstCallersCallback) {
+  Start();
+  std::vector<kSTATE> first, second;
+  AppLovinManager::Instance().ShowRewardedVideo([&](kSTATE s) { first.push_back(s); });
+  AppLovinManager::Instance().ShowRewardedVideo([&](kSTATE s) { second.push_back(s); });
+  EXPECT_EQ(second, std::vector<kSTATE>{kSTATE::FailedToDisplay}) << "told at once, no second reward";
+  RunSeconds(2.1);
+  ASSERT_NE(Ad(), nullptr);
+  Ad()->OnBtnClose();
+  EXPECT_EQ(first, std::vector<kSTATE>{kSTATE::Rewarded});
+  EXPECT_EQ(second.size(), 1U);
+
+  RunSeconds(1.5);
+  int closedFirst = 0, closedSecond = 0;
+  AppLovinManager::Instance().ShowInterstitial([&] { ++closedFirst; });
+  AppLovinManager::Instance().ShowInterstitial([&] { ++closedSecond; });
+  EXPECT_EQ(closedSecond, 1) << "goes on without an ad";
+  EXPECT_EQ(closedFirst, 0);
+  PressBack();
+  EXPECT_EQ(closedFirst, 1);
+  EXPECT_EQ(closedSecond, 1);
+}
+
 TEST_F(AppLovinTest, TheRemoveAdsItemRewardsWithoutShowing) {
   Start();
   AppLovinManager::Instance().SetIgnoreAds(true);

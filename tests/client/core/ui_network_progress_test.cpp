@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/initialization.h"
+#include "client/core/ui_base_popup.h"
 #include "tests/client/core/screen_fixture.h"
 
 namespace Vantor {
@@ -71,6 +72,25 @@ TEST_F(UINetworkProgressTest, TheDownloadSourceIsDetachedAndAttachedByCode) {
   gm().Pop<UINetworkProgress>();
   EXPECT_EQ(sources["DownloadManager"].detaches, 2);
   EXPECT_EQ(sources["PacketManager"].detaches, 1);
+}
+
+TEST_F(UINetworkProgressTest, EachSourceCountsAndAQuestionIsNeverUnderTheBlocker) {
+  sources["PacketManager"].callback(true);
+  progress->BeginWait();
+  sources["DownloadManager"].callback(false);  // another source ending (an ad that failed to load)
+  progress->EndWait();
+  EXPECT_TRUE(progress->gameObject().activeSelf()) << "the packet source still waits";
+
+  auto* popup = gm().Push<UIBasePopup>(Initialization::kPOPUP);
+  ASSERT_NE(popup, nullptr);
+  popup->UpdateConfirmButton(40001, false, {});
+  popup->UpdateUI("Allow ads chosen for your interests?");
+  EXPECT_FALSE(progress->gameObject().activeSelf()) << "the question takes the screen";
+  EXPECT_TRUE(progress->IsWaiting());
+  popup->OnBtnConfirm();
+  EXPECT_TRUE(progress->gameObject().activeSelf()) << "answered: the wait shows again";
+  sources["PacketManager"].callback(false);
+  EXPECT_FALSE(progress->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -47,5 +47,32 @@ TEST_F(AdvertisingIdTest, ADamagedStoredIdIsReplaced) {
   EXPECT_EQ(got.find("not"), std::string::npos);
 }
 
+TEST_F(AdvertisingIdTest, AFolderInItsPlaceIsSetAsideAndAnUnreadableFileIsKept) {
+  const auto file = Folders::persistentData() / "advertising_id";
+  std::filesystem::create_directories(file / "inside");
+  std::string got;
+  AdvertisingId::Request([&](const std::string& id, bool, const std::string&) { got = id; });
+  Frames(1);
+  EXPECT_EQ(got.size(), 36U) << "handled like damage, not a crash";
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+  auto aside = file;
+  aside += ".damaged";
+  EXPECT_TRUE(std::filesystem::is_directory(aside / "inside"));
+
+  // A link that leads back to itself: there, but it cannot be read.
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink(file, file);
+  std::string error;
+  got = "(none)";
+  AdvertisingId::Request([&](const std::string& id, bool, const std::string& e) {
+    got = id;
+    error = e;
+  });
+  Frames(1);
+  EXPECT_TRUE(got.empty());
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(file)) << "never overwritten";
+}
+
 }  // namespace
 }  // namespace engine

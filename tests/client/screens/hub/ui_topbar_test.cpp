@@ -128,6 +128,23 @@ TEST_F(UITopbarTest, ARewardedVideoTakesTimeOffAndAnotherWaitsForTheCoolDown) {
   EXPECT_EQ(reductions, 1);
 }
 
+TEST_F(UITopbarTest, AnAdThatMakesAHeartDueObtainsItOnce) {
+  UITopbar* bar = nullptr;
+  UITopbar::DefaultServices().reduceChargingTime = [this, &bar](std::function<void()> done) {
+    ++reductions;
+    // The answer's merge: one more ad in this period, and the top bar hears UpdateHeart.
+    dm().UserData().HEART.AD_QTY = 1;
+    bar->Notify(NotifyCode(UITopbar::kNOTIFY::UpdateHeart));
+    done();
+  };
+  bar = Open(1, kCHARGE - 100);  // 100 s left, less than an ad takes off
+  ASSERT_NE(bar, nullptr);
+  bar->OnTouchHeart();
+  popup_->OnBtnYes();
+  EXPECT_EQ(reductions, 1);
+  EXPECT_EQ(obtained, std::vector<int>{1}) << "one request for the one heart";
+}
+
 TEST_F(UITopbarTest, ChangesAfterTheFirstFillShowMarkersAndTheFirstFillShowsNone) {
   UITopbar* bar = Open(3, -1, -1, 0, 5, 30);
   ASSERT_NE(bar, nullptr);
