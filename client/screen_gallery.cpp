@@ -6,6 +6,7 @@
 
 #include "client/app/composition.h"
 #include "client/screens/casefile/casefile_gallery.h"
+#include "client/economy/outfit_gallery.h"
 #include "client/settings/settings_gallery.h"
 #include "platform/app/app.h"
 #include "platform/app/disposers.h"
@@ -56,6 +57,7 @@ GalleryReport ScreenGallery::Render(const std::filesystem::path& outDir) {
   engine::Templates::SetStrict(false);
   Vantor::AddSettingsGallerySamples(AddSample);
   Vantor::AddCaseFileGallerySamples(AddSample);
+  Vantor::AddOutfitGallerySamples(AddSample);
   for (const std::string& path : TemplatePaths()) {
     engine::App app;
     ComposeGame();

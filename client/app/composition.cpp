@@ -29,6 +29,8 @@
 #include "client/core/sound_manager.h"
 #include "client/core/startup_steps.h"
 #include "client/data/constants.h"
+#include "client/economy/outfit_hooks.h"
+#include "client/economy/ui_typical_character.h"
 #include "client/data/data_manager.h"
 #include "client/data/data_startup.h"
 #include "client/economy/economy_wiring.h"
@@ -52,6 +54,7 @@
 #include "client/story/episode_manager.h"
 #include "client/story/script_manager.h"
 #include "client/story/story_screens.h"
+#include "client/story/tutorial_manager.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 
@@ -192,7 +195,7 @@ void BindTitle(TitleHooks& title) {
 void BindHub(HubHooks& hub) {
   hub.pushMail = [] { GameManager::Instance().Push<UIMail>(Constants::kPREFAB_UI_MAIL); };
   hub.pushShop = [](bool packageTab) { PushShopScreen(packageTab); };
-  hub.pushCharacter = NotAvailableYet("HubHooks.pushCharacter");
+  hub.pushCharacter = [] { GameManager::Instance().Push<UITypicalCharacter>(Constants::kPREFAB_UI_TYPICAL_CHARACTER); };
   hub.pushOfferwall = NotAvailableYet("HubHooks.pushOfferwall");
   hub.pushRandomRewardAd = SkippedForNow("HubHooks.pushRandomRewardAd");
   hub.pushSpecialPackage = [] {
@@ -206,6 +209,14 @@ void BindHub(HubHooks& hub) {
 // the close of the settings after a story reset.
 
 // ---- the side stories, the ending screens and the tours ----
+
+// ---- the character and outfit screens ----
+
+void BindOutfits(OutfitHooks& outfits) {
+  outfits.playTutorial = [](std::string_view name) {
+    if (const auto tour = EnumFromName<TutorialManager::kTYPE>(name)) TutorialManager::Instance().PlayTutorial(*tour);
+  };
+}
 
 void BindStoryScreens(HubHooks& hub, StoryScreens::Hooks& story) {
   BindHubStoryScreens(hub, story, EpisodeManager::GetScreens());
@@ -296,6 +307,7 @@ void ComposeGame() {
   BindNetwork(NetworkManager::Instance().Hooks());
   BindTitle(GetTitleHooks());
   BindHub(GetHubHooks());
+  BindOutfits(GetOutfitHooks());
   BindStoryScreens(GetHubHooks(), StoryScreens::GetHooks());
   BindCaseFile(GetHubHooks(), GetIllustHooks());
   BindSettingsScreens(GetHubHooks(), NetworkManager::Instance().Hooks());
@@ -312,6 +324,7 @@ std::vector<HookState> Hooks() {
   ForEachHook(NetworkManager::Instance().Hooks(), collect);
   ForEachHook(GetTitleHooks(), collect);
   ForEachHook(GetHubHooks(), collect);
+  ForEachHook(GetOutfitHooks(), collect);
   ForEachHook(StoryScreens::GetHooks(), collect);
   ForEachHook(GetIllustHooks(), collect);
   ForEachHook(EpisodeManager::GetScreens(), collect);

@@ -358,7 +358,7 @@ def write_all(write, scripts, english, obj, texts, facts, ids):
     for c in CHARACTERS + [2, 8]:
         script_face.append(dict(CODE=c, POS_x=-250.0, POS_y=60.0))
     for c in CHARACTERS + [2]:
-        typical.append(dict(CODE=c, POS_x=0.0, POS_y=-40.0))
+        typical.append(dict(CODE=c, POS_x=0.0, POS_y=-300.0))
     write(os.path.join(obj, 'CharacterConstants.asset'),
           dict(m_ListOfFacePos=face, m_ListOfScriptFacePos=script_face, m_ListOfTypicalCharPos=typical))
     write(os.path.join(obj, 'EvidenceConstants.asset'),

@@ -115,7 +115,7 @@ def base_texts():
         51055: "Limited-time outfit.",
         51056: "Buy this outfit?",
         51059: "You already own some of the characters in this package. Buy it anyway?",
-        51060: "Not available yet.",
+        51060: "Comes with a package in the shop.",
         51311: "Bad ending. Spend hearts to play this scene again from the start?",
         51312: "x {0}",
         51313: "Not enough hearts. Buy a heart with clovers?",
