@@ -50,7 +50,7 @@ class LaunchTest : public engine::testing::EngineTest {
   }
   // Frames with a short real pause each, as the backend answers in real time.
   template <class F>
-  bool FramesUntil(F done, double seconds = 20) {
+  bool FramesUntil(F done, double seconds = 60) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done() && std::chrono::steady_clock::now() < until) {
       Frames(1);

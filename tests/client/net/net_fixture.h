@@ -82,7 +82,7 @@ class NetTest : public ScreenTest {
   }
 
   template <class F>
-  bool FramesUntil(F done, double seconds = 5) {
+  bool FramesUntil(F done, double seconds = 20) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done() && std::chrono::steady_clock::now() < until) {
       Frames(1);

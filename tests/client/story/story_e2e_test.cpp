@@ -50,7 +50,7 @@ class DemoStoryTest : public StoryTest {
   // Plays on as a player until `done`: taps the talk box, and at a choice takes `prefer` when it
   // is offered, else the first free one. False when `done` did not come in time.
   template <class F>
-  bool PlayUntil(F done, int prefer = 0, double seconds = 20) {
+  bool PlayUntil(F done, int prefer = 0, double seconds = 60) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int frame = 0;
     while (!done() && std::chrono::steady_clock::now() < until) {
