@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
 
 #include "client/app/composition.h"
 #include "client/app/backend_choice.h"
@@ -20,6 +19,8 @@
 #include "client/vn/ui_typing_talk_box.h"
 #include "platform/app/app.h"
 #include "platform/app/device.h"
+#include "platform/app/frame_demand.h"
+#include "platform/app/frame_pacer.h"
 #include "platform/app/time.h"
 #include "platform/json/fill.h"
 #include "platform/log/log.h"
@@ -97,12 +98,6 @@ bool FirstLineShown(engine::Scene& scene) {
   return false;
 }
 
-// Sleeps out the rest of a frame that began at `start`.
-void KeepFrameBudget(std::chrono::steady_clock::time_point start, double frame_seconds) {
-  const auto budget = std::chrono::duration<double>(frame_seconds);
-  const auto spent = std::chrono::steady_clock::now() - start;
-  if (spent < budget) std::this_thread::sleep_for(budget - spent);
-}
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
@@ -148,6 +143,8 @@ int RunGame(const LaunchOptions& options) {
   // Headless runs draw too, offscreen, so they cost what a player's screen costs.
   app.SetDrawer([&] {
     renderer.Draw(app.scene());
+    // What changed may go on changing: one more frame shows whether it settled.
+    if (renderer.changed()) engine::FrameDemand::NextFrame();
     if (window) window->Present(renderer);
   });
 
@@ -159,7 +156,6 @@ int RunGame(const LaunchOptions& options) {
 
   using Clock = std::chrono::steady_clock;
   const auto launched = Clock::now();
-  auto last = launched;
   long long frame = 0;
   int status = 0;
   bool firstLine = false;
@@ -178,11 +174,36 @@ int RunGame(const LaunchOptions& options) {
     app.Quit();
   };
   const double scale = options.timeScale > 0 ? options.timeScale : 1.0;
+  // Frames come in slots of the target frame time, and a slot in which nothing is wanted passes
+  // without one (see FramePacer). Headless frames and a script's take their slots' game time, so
+  // N slots are N/fps seconds of it; a window's take the real time between them (a stall counts
+  // at most a quarter second, a wait for something to happen all of it).
+  const auto fps = [] { return std::max(1, engine::Time::targetFrameRate()); };
+  engine::FramePacer::Settings pace;
+  pace.slotGame = scale / fps();
+  pace.slotReal = 1.0 / fps();
+  pace.fast = options.fast && (script || !window);
+  pace.frame = [&](double game, double real) {
+    if (window) window->PumpEvents(app);
+    double dt = game;
+    if (window && !script && frame > 0)
+      dt = (game > 1.5 * scale / fps() ? real : std::min(real, 0.25)) * scale;
+    app.Tick(dt, real);
+    ++frame;
+    checkFirstLine();
+  };
+  if (window) pace.wait = [&](double seconds) { return window->WaitEvents(seconds); };
+  engine::FramePacer pacer(pace);
+  const auto quit = [&] {
+    pacer.settings().slotReal = 1.0 / fps();
+    if (!script) pacer.settings().slotGame = scale / fps();
+    return app.quitRequested();
+  };
   if (script) {
     // The script drives the frames; a window still shows them.
     PlayerScript::Driver driver;
     driver.renderer = &renderer;
-    driver.frameTime = scale / std::max(1, engine::Time::targetFrameRate());
+    driver.frameTime = scale / fps();
     driver.screenshotDir = options.play->parent_path();
     // The screen on top is the registry's top layer, as the game itself sees it.
     driver.topScreen = [] {
@@ -192,32 +213,16 @@ int RunGame(const LaunchOptions& options) {
       return PlayerScript::DefaultTopScreen();
     };
     driver.compareRecords = CompareRecords;
-    driver.tick = [&] {
-      const auto start = Clock::now();
-      if (window) window->PumpEvents(app);
-      app.Tick(driver.frameTime);
-      ++frame;
-      checkFirstLine();
-      // Wall time per frame stays the target frame time whatever game time a frame carries.
-      if (!options.fast) KeepFrameBudget(start, 1.0 / std::max(1, engine::Time::targetFrameRate()));
+    driver.frames = [&](int n) {
+      pacer.settings().slotGame = driver.frameTime;
+      pacer.Run(n, quit);
     };
     if (const std::string failure = script->Run(app, driver); !failure.empty() && !firstLine) {
       std::cerr << "veridane: player script failed at " << failure << "\n";
       status = 1;
     }
-  }
-  while (!script && !app.quitRequested() && (!options.frames || frame < *options.frames)) {
-    if (window) window->PumpEvents(app);
-    const auto now = Clock::now();
-    const double real_dt = std::chrono::duration<double>(now - last).count();
-    last = now;
-    const int fps = std::max(1, engine::Time::targetFrameRate());
-    // Headless frames take the target frame time, so a run of N frames is N/fps seconds of game time.
-    const double dt = window ? std::min(real_dt, 0.25) : 1.0 / fps;
-    app.Tick((frame == 0 ? 1.0 / fps : dt) * scale, real_dt);
-    ++frame;
-    checkFirstLine();
-    if (window || !options.fast) KeepFrameBudget(now, 1.0 / fps);
+  } else {
+    pacer.Run(options.frames ? *options.frames : engine::FramePacer::kForever, quit);
   }
   if (options.screenshot) {
     renderer.Draw(app.scene());
@@ -228,7 +233,7 @@ int RunGame(const LaunchOptions& options) {
       return 1;
     }
   }
-  engine::LogInfo("veridane: stopped after {} frames", frame);
+  engine::LogInfo("veridane: stopped after {} frames in {} frame slots", frame, pacer.slotsPassed());
   if (options.exitAtFirstLine && !firstLine) {
     std::cerr << "veridane: no line was shown\n";
     return 1;

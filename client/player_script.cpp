@@ -149,6 +149,10 @@ class Runner {
 
  private:
   void Tick(int n) {
+    if (d_.frames) {
+      d_.frames(n);
+      return;
+    }
     for (int i = 0; i < n && !app_.quitRequested(); ++i) d_.tick();
   }
   int FramesFor(double seconds) const { return static_cast<int>(std::ceil(seconds / d_.frameTime - 1e-9)); }

@@ -35,6 +35,9 @@ class PlayerScript {
   // What the script drives: one frame of the game, and the frame's picture.
   struct Driver {
     std::function<void()> tick;
+    // Runs `n` frame slots, leaving out the frames nothing asks for (see engine::FramePacer);
+    // when unset, `tick` runs each slot's frame.
+    std::function<void(int n)> frames;
     engine::FrameRenderer* renderer = nullptr;
     // The game time of the next frame; the frame-time step changes it while the script runs, and
     // Run leaves it as it found it. Frames are paced by the target frame rate, not by this.

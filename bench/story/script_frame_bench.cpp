@@ -1,12 +1,18 @@
 // One frame of the script screen, update and draw, headless: the story director plays the demo's
 // prologue in auto mode over the build's built-in bundles (background, standing character, the
-// talk box typing its line with voice), and every iteration is one 1/60 s frame drawn in full.
-// The CPU time per iteration is the figure; aim at 5 ms or less.
+// talk box typing its line with voice), and every iteration is one 1/60 s frame drawn as the game
+// draws it: only what changed since the frame before. The CPU time per iteration is the figure
+// (aim at 5 ms or less), and the median CPU time of the frames that came while a line typed
+// (typing_frame_ms, aim at 0.5 ms or less), and of those among them that drew something
+// (typing_drawn_frame_ms).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
+#include <vector>
 
 #include "client/core/game_manager.h"
 #include "client/data/data_manager.h"
@@ -22,6 +28,12 @@
 using namespace Vantor;
 
 namespace {
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 struct ScriptScreen {
   engine::App app;
@@ -43,7 +55,8 @@ struct ScriptScreen {
     if (!director.PlayMainStory()) return false;
     for (int i = 0; i < 600; ++i) {
       Frame();
-      if (auto* card = GameManager::Instance().GetObject<UIEntryPopup>(); card != nullptr && card->gameObject().activeInHierarchy()) {
+      if (auto* card = GameManager::Instance().GetObject<UIEntryPopup>();
+          card != nullptr && card->gameObject().activeInHierarchy()) {
         card->EndCallback();
         break;
       }
@@ -70,8 +83,16 @@ void BM_ScriptScreenFrame(benchmark::State& state) {
     return;
   }
   long long typingFrames = 0;
+  std::vector<double> typingCpu;
+  std::vector<double> typedCpu;  // the typing frames that drew something
   for (auto _ : state) {
+    const bool typing = screen.Typing();
+    const double before = ThreadCpuSeconds();
     screen.Frame();
+    if (typing) {
+      typingCpu.push_back(ThreadCpuSeconds() - before);
+      if (screen.renderer.changed()) typedCpu.push_back(typingCpu.back());
+    }
     if (screen.Typing()) ++typingFrames;
     if (!ScriptManager::Instance().IsPlay()) {
       state.PauseTiming();
@@ -84,7 +105,16 @@ void BM_ScriptScreenFrame(benchmark::State& state) {
     std::string error;
     if (!screen.renderer.SavePng(shot, error)) std::cerr << shot << ": " << error << "\n";
   }
-  state.counters["typing_share"] = static_cast<double>(typingFrames) / static_cast<double>(state.iterations());
+  state.counters["typing_share"] =
+      static_cast<double>(typingFrames) / static_cast<double>(state.iterations());
+  const auto median_ms = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : 1000 * v[v.size() / 2];
+  };
+  state.counters["typing_frame_ms"] = median_ms(typingCpu);
+  state.counters["typing_drawn_frame_ms"] = median_ms(typedCpu);
+  state.counters["typing_drawn_share"] =
+      typingCpu.empty() ? 0.0 : static_cast<double>(typedCpu.size()) / static_cast<double>(typingCpu.size());
 }
 BENCHMARK(BM_ScriptScreenFrame)->Iterations(1200)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "client/bridges/analytics_manager.h"
 #include "client/bridges/bridge_services.h"
 #include "client/bridges/ui_desktop_ad.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
 
@@ -175,6 +176,10 @@ void AppLovinManager::Update() {
     m_fRewardedReload -= dt;
     if (m_fRewardedReload < 0) Sdk().LoadRewarded(RewardedUnit());
   }
+  double due = Sdk().NextDue();
+  if (m_fInterstitialReload >= 0) due = std::min(due, static_cast<double>(m_fInterstitialReload));
+  if (m_fRewardedReload >= 0) due = std::min(due, static_cast<double>(m_fRewardedReload));
+  if (due < engine::FrameDemand::kNever) engine::FrameDemand::In(due);
 }
 
 }  // namespace Fablemint

@@ -1,6 +1,7 @@
 #include "client/bridges/local_push_manager.h"
 
 #include "client/bridges/bridge_services.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
 
@@ -36,9 +37,11 @@ void LocalPushManager::LocalPushCancel(std::int32_t localPushId) {
 void LocalPushManager::Update() {
   if (pluginObject == nullptr) return;
   m_fDeliverIn -= engine::Time::deltaTime();
-  if (m_fDeliverIn > 0) return;
-  m_fDeliverIn = 1.0;
-  pluginObject->DeliverDue();
+  if (m_fDeliverIn <= 0) {
+    m_fDeliverIn = 1.0;
+    pluginObject->DeliverDue();
+  }
+  engine::FrameDemand::In(m_fDeliverIn);
 }
 
 }  // namespace Vantor

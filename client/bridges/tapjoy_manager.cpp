@@ -2,6 +2,7 @@
 
 #include "client/bridges/bridge_services.h"
 #include "client/bridges/ui_desktop_offerwall.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
 
@@ -51,7 +52,10 @@ void TapjoyManager::Show(RewardCallback callback) {
 void TapjoyManager::Update() {
   if (m_fContentIn < 0) return;
   m_fContentIn -= engine::Time::deltaTime();
-  if (m_fContentIn >= 0) return;
+  if (m_fContentIn >= 0) {
+    engine::FrameDemand::In(m_fContentIn);
+    return;
+  }
   if (m_Placement.empty()) {
     OnRequestFailure();
     return;

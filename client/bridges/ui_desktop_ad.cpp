@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/core/game_manager.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
 #include "platform/templates/register.h"
@@ -38,6 +39,7 @@ void UIDesktopAd::Update() {
   if (!m_Done || m_fRemaining <= 0) return;
   m_fRemaining = std::max(0.0F, m_fRemaining - engine::Time::deltaTime());
   Refresh();
+  if (m_fRemaining > 0) engine::FrameDemand::NextFrame();
 }
 
 void UIDesktopAd::Refresh() {

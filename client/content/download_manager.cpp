@@ -1,11 +1,14 @@
 #include "client/content/download_manager.h"
 
+#include "platform/app/frame_demand.h"
+
 #include "client/content/packet_run.h"
 
 namespace Vantor {
 
 void DownloadManager::AddPacket(std::shared_ptr<DownloadBasedPacket> packet) {
   if (packet) m_Queue.push_back(std::move(packet));
+  engine::FrameDemand::NextFrame();  // the queue starts from the next frame's update
 }
 
 void DownloadManager::Update() {

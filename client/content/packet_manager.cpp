@@ -1,5 +1,7 @@
 #include "client/content/packet_manager.h"
 
+#include "platform/app/frame_demand.h"
+
 #include "client/content/packet_run.h"
 
 namespace Fablemint {
@@ -11,6 +13,7 @@ Vantor::Multicast<bool>& PacketManager::OnConnect() {
 
 void PacketManager::AddPacket(std::shared_ptr<BasedPacket> packet) {
   if (packet) m_Queue.push_back(std::move(packet));
+  engine::FrameDemand::NextFrame();  // the queue starts from the next frame's update
 }
 
 void PacketManager::Update() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/core/util_manager.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/input.h"
 #include "platform/templates/register.h"
 
@@ -118,6 +119,7 @@ void DragEvent::Update() {
     }
   } else {
     Slide();
+    if (m_fAccruedValue != m_fTarget) engine::FrameDemand::NextFrame();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "client/core/event_manager.h"
 
+#include "platform/app/frame_demand.h"
 #include "platform/templates/register.h"
 
 VT_REGISTER_COMPONENT(Vantor::EventManager, "EventManager")
@@ -14,6 +15,7 @@ void EventManager::DisposeObject() {
 
 void EventManager::Update() {
   if (m_Queue.empty()) return;
+  engine::FrameDemand::NextFrame();
   if (!m_bCheck) {
     m_bCheck = true;
     return;

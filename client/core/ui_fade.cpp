@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/core/game_manager.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/templates/register.h"
 
@@ -23,6 +24,7 @@ void UIFade::DisposeObject() {
 
 void UIFade::Update() {
   if (m_bPopped) return;
+  engine::FrameDemand::NextFrame();
   m_RemainTime -= engine::Time::deltaTime();
   if (m_SpriteBG != nullptr) m_SpriteBG->SetAlpha(std::clamp(1 - m_RemainTime / m_During, 0.0F, 1.0F));
   if (m_RemainTime > 0) return;

@@ -1,6 +1,7 @@
 #include "client/core/ui_network_progress.h"
 
 #include "client/core/game_manager.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/templates/register.h"
 
@@ -107,6 +108,7 @@ void UINetworkProgress::Notify(const NotifyCode& code) {
 void UINetworkProgress::Update() {
   m_fShowTime += engine::Time::deltaTime();
   if (m_fShowTime > kDELAY_TIME && m_Root != nullptr && !m_Root->activeSelf()) m_Root->SetActive(true);
+  if (m_Root != nullptr && !m_Root->activeSelf()) engine::FrameDemand::In(kDELAY_TIME - m_fShowTime);
 }
 
 }  // namespace Vantor

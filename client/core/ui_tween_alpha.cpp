@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/templates/register.h"
 
@@ -14,6 +15,7 @@ void UITweenAlpha::ResetToPlay() {
 }
 
 void UITweenAlpha::Update() {
+  engine::FrameDemand::NextFrame();
   m_fPlayTime += engine::Time::deltaTime();
   if (m_bEndStartDelay) {
     if (m_fPlayTime <= m_fStartDelay) return;

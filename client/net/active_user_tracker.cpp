@@ -8,6 +8,7 @@
 #include "client/data/data_manager.h"
 #include "client/net/firebase_manager.h"
 #include "client/net/network_manager.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
 
@@ -15,9 +16,11 @@ namespace Vantor {
 
 void ActiveUserTracker::Update() {
   m_Tick += engine::Time::deltaTime();
-  if (m_Tick < 1.0F) return;
-  m_Tick -= 1.0F;
-  Check();
+  if (m_Tick >= 1.0F) {
+    m_Tick -= 1.0F;
+    Check();
+  }
+  engine::FrameDemand::In(1.0F - m_Tick);
 }
 
 std::int64_t ActiveUserTracker::Now() {

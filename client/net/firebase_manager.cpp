@@ -8,6 +8,7 @@
 
 #include "client/net/backend_connection.h"
 #include "client/net/test_account_dialog.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
@@ -86,6 +87,8 @@ void FirebaseManager::CheckAndFixDependenciesAsync(BoolCallback callback) {
 }
 
 void FirebaseManager::Update() {
+  // The dependency check runs on a worker that only raises a flag, so it is looked at each frame.
+  if (m_CheckRun || m_InitState == kINIT_STATE::Ing) engine::FrameDemand::NextFrame();
   if (m_CheckRun && m_CheckRun->finished.load(std::memory_order_acquire)) {
     auto run = std::move(m_CheckRun);
     run->worker.join();

@@ -11,6 +11,7 @@
 #include "client/data/table_loader.h"
 #include "client/story/story_screens.h"
 #include "client/story/story_tables.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/input.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
@@ -98,7 +99,10 @@ void EpisodeManager::Update() {
   if (State() != kSTATE::Talk && State() != kSTATE::SelectTalk) return;
   if (m_bPause || engine::Input::GetMouseButton() || IsEnableDirection()) return;
   m_RemainTime -= engine::Time::deltaTime();
-  if (m_RemainTime >= 0) return;
+  if (m_RemainTime >= 0) {
+    engine::FrameDemand::In(m_RemainTime);
+    return;
+  }
   m_RemainTime = kAUTO_DELAY;
   if (!MoveToNext()) FinishEpisode(false);
 }

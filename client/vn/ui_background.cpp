@@ -9,6 +9,7 @@
 #include "client/vn/ui_script.h"
 #include "client/vn/vn_pictures.h"
 #include "client/vn/vn_shake.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/templates/register.h"
 
@@ -99,6 +100,7 @@ void UIBackground::UpdateUI(const VN_BG_DATA& data, VNEndCallback end) {
 
 void UIBackground::Update() {
   if (!IsTimed(m_Type) && m_Type != static_cast<int>(kTYPE::Shaking)) return;
+  engine::FrameDemand::NextFrame();
   if (m_Type == static_cast<int>(kTYPE::Shaking)) {
     if (m_Camera != nullptr) m_Camera->transform().localPosition = {ShakeOffset(), ShakeOffset(), 0};
     return;

@@ -12,6 +12,7 @@
 #include "client/vn/ui_select.h"
 #include "client/vn/vn_services.h"
 #include "client/vn/vn_shake.h"
+#include "platform/app/frame_demand.h"
 #include "platform/templates/register.h"
 
 VT_REGISTER_COMPONENT(Vantor::UISelectText, "UISelectText")
@@ -48,6 +49,7 @@ void UIBaseSelectSlot::EnableShake() {
 
 void UIBaseSelectSlot::Update() {
   if (!m_bShake) return;
+  engine::FrameDemand::NextFrame();
   CacheTransform()->localPosition = {m_vOriginPos.x + ShakeOffset(), m_vOriginPos.y + ShakeOffset(), m_vOriginPos.z};
 }
 

@@ -4,6 +4,7 @@
 
 #include "client/core/game_manager.h"
 #include "client/vn/ui_select.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/templates/register.h"
 
@@ -31,6 +32,7 @@ void UISelectTimer::SetTime(float seconds) {
 
 void UISelectTimer::Update() {
   if (m_Pause || m_LimitTime <= 0) return;
+  engine::FrameDemand::NextFrame();
   m_Time += engine::Time::deltaTime();
   if (m_SpriteOfBar != nullptr) m_SpriteOfBar->fillAmount = std::clamp(1 - m_Time / m_LimitTime, 0.0f, 1.0f);
   if (!m_IsShake && m_LimitTime - m_Time <= m_LimitTime * kSHAKE_BELOW_THE_RATE) {

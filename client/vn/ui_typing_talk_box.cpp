@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/ui/text_layout.h"
 
@@ -46,11 +47,21 @@ void UITypingTalkBox::Update() {
   m_fVoiceTime -= dt;
   if (m_fVoiceTime <= 0 && m_fEndDelay > 0) {
     m_fEndDelay -= dt;
-    if (m_fEndDelay <= 0) FinishDirection();
+    if (m_fEndDelay <= 0) {
+      FinishDirection();
+    } else {
+      engine::FrameDemand::In(m_fEndDelay);
+    }
     return;
   }
-  if (!m_bTyping) return;
+  if (!m_bTyping) {
+    // A voice still speaking holds the end of the line back.
+    if (m_fEndDelay > 0) engine::FrameDemand::In(m_fVoiceTime);
+    return;
+  }
   m_fTypingTime += dt;
+  // The next character is due when its typing time is over.
+  engine::FrameDemand::In(m_fTypingSpeed - m_fTypingTime);
   if (m_fTypingTime <= m_fTypingSpeed) return;
   m_fTypingTime -= m_fTypingSpeed;
   RevealUnit();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/app/frame_demand.h"
+
 namespace Vantor {
 
 template <class TClass>
@@ -282,6 +284,8 @@ template <class TClass>
 void VNScriptManager<TClass>::Update() {
   if (m_State != kSTATE::Talk && m_State != kSTATE::SelectTalk) return;
   if (m_Auto != kAUTO::None) {
+    // Auto play watches the line and the directions every frame.
+    engine::FrameDemand::NextFrame();
     if (OnTouchIgnore() || IsEnableDirection()) return;
     if (!MoveToNext()) SetAuto(kAUTO::None);
     return;

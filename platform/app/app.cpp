@@ -1,6 +1,7 @@
 #include "platform/app/app.h"
 
 #include "platform/app/dispatcher.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/input.h"
 #include "platform/app/time.h"
 
@@ -15,6 +16,7 @@ App::App() : scene_(std::make_unique<Scene>()), previous_(g_app), previous_scene
   Time::Reset();
   Input::Reset();
   Dispatcher::Reset();
+  FrameDemand::Reset();
 }
 
 App::~App() {
@@ -27,13 +29,19 @@ App::~App() {
 App* App::Current() { return g_app; }
 
 void App::PostFocus(bool focused) {
-  std::lock_guard lock(mutex_);
-  lifecycle_.emplace_back(true, focused);
+  {
+    std::lock_guard lock(mutex_);
+    lifecycle_.emplace_back(true, focused);
+  }
+  FrameDemand::Signal();
 }
 
 void App::PostPause(bool paused) {
-  std::lock_guard lock(mutex_);
-  lifecycle_.emplace_back(false, paused);
+  {
+    std::lock_guard lock(mutex_);
+    lifecycle_.emplace_back(false, paused);
+  }
+  FrameDemand::Signal();
 }
 
 void App::Tick(double dt) { Tick(dt, dt); }
@@ -41,12 +49,14 @@ void App::Tick(double dt) { Tick(dt, dt); }
 void App::Tick(double dt, double real_dt) {
   Time::Advance(dt, real_dt);
   scene_->BeginFrame(dt);
-  Input::TakeSnapshot();
+  // Whatever this frame handles may set up work that the next frame's updates pick up.
+  bool eventful = Input::TakeSnapshot();
   std::vector<std::pair<bool, bool>> changes;
   {
     std::lock_guard lock(mutex_);
     changes.swap(lifecycle_);
   }
+  eventful = eventful || !changes.empty();
   for (auto [is_focus, value] : changes) {
     if (is_focus) {
       scene_->SendFocus(value);
@@ -56,9 +66,17 @@ void App::Tick(double dt, double real_dt) {
   }
   scene_->UpdateComponents();
   scene_->StepTasks();
-  Dispatcher::Drain();
+  eventful = scene_->tasks().lastResumed() > 0 || eventful;
+  eventful = Dispatcher::Drain() > 0 || eventful;
   scene_->FlushDestroyed();
   if (draw_) draw_();
+  // Waiting tasks and components that have yet to start want frames of their own.
+  const double due = scene_->tasks().NextDue();
+  if (eventful || due <= 0 || scene_->HasUnstarted()) {
+    FrameDemand::NextFrame();
+  } else if (due < FrameDemand::kNever) {
+    FrameDemand::In(due);
+  }
 }
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 // Tick(dt) runs one frame in this order: time advances, the input snapshot is taken, focus and pause
 // changes are delivered, enabled components on active objects update (Start, Update, LateUpdate),
 // step-wise tasks resume, worker completions run on this thread, destruction asked for during the
-// frame happens, then the frame is drawn.
+// frame happens, then the frame is drawn. What the frame leaves waiting (see FrameDemand) says
+// when the next one is wanted.
 
 #include <atomic>
 #include <functional>

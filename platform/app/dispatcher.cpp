@@ -1,5 +1,6 @@
 #include "platform/app/dispatcher.h"
 
+#include "platform/app/frame_demand.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -11,11 +12,14 @@ Dispatcher::State& Dispatcher::state() {
 
 void Dispatcher::Post(std::function<void()> action) {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  s.queue.push_back(std::move(action));
+  {
+    std::lock_guard lock(s.mutex);
+    s.queue.push_back(std::move(action));
+  }
+  FrameDemand::Signal();
 }
 
-void Dispatcher::Drain() {
+std::size_t Dispatcher::Drain() {
   auto& s = state();
   std::vector<std::function<void()>> run;
   {
@@ -29,6 +33,7 @@ void Dispatcher::Drain() {
       LogError("main-thread action failed: {}", e.what());
     }
   }
+  return run.size();
 }
 
 std::size_t Dispatcher::Pending() {

@@ -12,7 +12,8 @@ class Dispatcher {
  public:
   static void Post(std::function<void()> action);  // any thread
   // Frame loop only: runs what was posted before this call; posts made while running wait a frame.
-  static void Drain();
+  // Returns how many ran.
+  static std::size_t Drain();
   static std::size_t Pending();
   static void Reset();
 

@@ -1,5 +1,7 @@
 #include "platform/app/input.h"
 
+#include "platform/app/frame_demand.h"
+
 namespace engine {
 
 Input::State& Input::state() {
@@ -9,11 +11,14 @@ Input::State& Input::state() {
 
 void Input::Post(InputEvent event) {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  s.queue.push_back(std::move(event));
+  {
+    std::lock_guard lock(s.mutex);
+    s.queue.push_back(std::move(event));
+  }
+  FrameDemand::Signal();
 }
 
-void Input::TakeSnapshot() {
+bool Input::TakeSnapshot() {
   auto& s = state();
   std::vector<InputEvent> events;
   {
@@ -38,10 +43,18 @@ void Input::TakeSnapshot() {
         break;
       case InputEvent::Type::kKeyDown:
         switch (e.key) {
-          case Key::kBack: snap.backPressed = true; break;
-          case Key::kLeftArrow: snap.leftArrowPressed = true; break;
-          case Key::kBackspace: snap.backspacePressed = true; break;
-          case Key::kReturn: snap.returnPressed = true; break;
+          case Key::kBack:
+            snap.backPressed = true;
+            break;
+          case Key::kLeftArrow:
+            snap.leftArrowPressed = true;
+            break;
+          case Key::kBackspace:
+            snap.backspacePressed = true;
+            break;
+          case Key::kReturn:
+            snap.returnPressed = true;
+            break;
         }
         break;
       case InputEvent::Type::kText:
@@ -52,6 +65,7 @@ void Input::TakeSnapshot() {
   snap.pointerHeld = s.held;
   snap.pointerPosition = s.position;
   s.snapshot = std::move(snap);
+  return !events.empty();
 }
 
 void Input::Reset() {

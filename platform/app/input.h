@@ -42,8 +42,8 @@ class Input {
   static void PostKey(Key k) { Post({InputEvent::Type::kKeyDown, {}, k, {}}); }
   static void PostText(std::string t) { Post({InputEvent::Type::kText, {}, Key::kBack, std::move(t)}); }
 
-  // Frame loop only: folds the queued events into this frame's snapshot.
-  static void TakeSnapshot();
+  // Frame loop only: folds the queued events into this frame's snapshot; false when none came.
+  static bool TakeSnapshot();
   static void Reset();
 
   static const InputSnapshot& current() { return state().snapshot; }

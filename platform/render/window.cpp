@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/app/app.h"
 #include "platform/app/device.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/input.h"
 #include "platform/render/frame_renderer.h"
 
@@ -40,6 +42,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string& erro
     return nullptr;
   }
   win->UpdateViewport();
+  win->wake_event_ = SDL_RegisterEvents(1);
   return win;
 }
 
@@ -112,6 +115,24 @@ void Window::PumpEvents(App& app) {
         break;
     }
   }
+}
+
+bool Window::WaitEvents(double seconds) {
+  if (wake_event_ == static_cast<std::uint32_t>(-1)) return FrameDemand::Wait(std::min(seconds, 0.01));
+  // Signals from now on post an event, so one that comes before the wait still ends it.
+  FrameDemand::SetWaker([type = wake_event_] {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  });
+  bool woke = FrameDemand::Signalled();
+  if (!woke) {
+    const int ms = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, 3600.0) * 1000));
+    woke = SDL_WaitEventTimeout(nullptr, ms) == 1;
+    woke = FrameDemand::Signalled() || woke;
+  }
+  FrameDemand::SetWaker({});
+  return woke;
 }
 
 void Window::Clear(Color c) {

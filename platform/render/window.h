@@ -5,6 +5,7 @@
 // area as its screen: the device size is that area's, and pointer positions are measured from its
 // bottom-left corner.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,9 @@ class Window {
 
   // Feeds pending window events to the input queue; asks the app to quit when the window closes.
   void PumpEvents(App& app);
+  // Sleeps until a window event or a FrameDemand signal comes, or `seconds` pass; true when
+  // something came.
+  bool WaitEvents(double seconds);
   void Clear(Color background);
   void Present();
   // Shows `frame` scaled into the letterboxed area, with black bars around it; uploads only what
@@ -48,7 +52,9 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   void UpdateViewport();
   SDL_Texture* frame_texture_ = nullptr;
-  bool stale_ = true;  // the window must be shown again even if the frame did not change
+  bool stale_ = true;
+  std::uint32_t wake_event_ = 0;  // posted by other threads to end a wait  // the window must be shown again
+                                  // even if the frame did not change
   int width_ = kDesignWidth;
   int height_ = kDesignHeight;
   // The letterboxed area in output pixels, from the top-left corner.

@@ -158,6 +158,17 @@ std::vector<Ref<Component>> Scene::LiveComponents() const {
   return out;
 }
 
+bool Scene::HasUnstarted() const {
+  bool found = false;
+  ForEachObject(false, [&](SceneObject& o) {
+    for (auto& c : o.components_) {
+      if (c->enabled_ && !c->destroying_ && !c->started_) found = true;
+    }
+    return !found;
+  });
+  return found;
+}
+
 void Scene::UpdateComponents() {
   auto comps = LiveComponents();
   // Every Start of the frame runs before any Update, so Start may set up what others read.

@@ -69,6 +69,8 @@ class Scene {
   void BeginFrame(double dt) { tasks_.BeginFrame(dt); }
   void UpdateComponents();
   void StepTasks() { tasks_.Step(); }
+  // Whether an enabled component on an active object has yet to start (it starts next frame).
+  [[nodiscard]] bool HasUnstarted() const;
   void SendFocus(bool focused);
   void SendPause(bool paused);
 

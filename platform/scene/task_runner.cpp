@@ -1,6 +1,7 @@
 #include "platform/scene/task_runner.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
@@ -102,6 +103,7 @@ void TaskRunner::Resume(Entry& e) {
 
 void TaskRunner::Step() {
   ++depth_;
+  resumed_ = 0;
   // Tasks started during this step run their first part at once and wait for a later frame.
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
@@ -111,10 +113,24 @@ void TaskRunner::Step() {
       entries_[i].stopped = true;
       continue;
     }
-    if (Ready(entries_[i])) Resume(entries_[i]);
+    if (Ready(entries_[i])) {
+      ++resumed_;
+      Resume(entries_[i]);
+    }
   }
   --depth_;
   if (depth_ == 0) Sweep();
+}
+
+double TaskRunner::NextDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  for (const Entry& e : entries_) {
+    if (e.stopped || e.state->done) continue;
+    if (e.state->wait != detail::TaskState::Wait::kSeconds) return 0;
+    const double left = e.state->seconds - (clock_.clock - e.state->since_clock) - kEpsilon;
+    due = std::min(due, std::max(left, 0.0));
+  }
+  return due;
 }
 
 void TaskRunner::Sweep() {

@@ -30,6 +30,11 @@ class TaskRunner {
   [[nodiscard]] bool IsRunning(TaskId id) const;
   [[nodiscard]] std::size_t Count() const;
   [[nodiscard]] long long frame() const { return clock_.frame; }
+  // How soon the running tasks want a frame: 0 for one that waits a frame or a condition, else
+  // the game seconds until the first timed wait ends; infinity when none runs.
+  [[nodiscard]] double NextDue() const;
+  // How many tasks the last Step resumed.
+  [[nodiscard]] std::size_t lastResumed() const { return resumed_; }
 
  private:
   struct Entry {
@@ -47,7 +52,8 @@ class TaskRunner {
   detail::TaskClock clock_;
   std::vector<Entry> entries_;
   TaskId next_id_ = 1;
-  int depth_ = 0;  // nesting of Step/Start, so entries are only erased at the outermost level
+  int depth_ = 0;
+  std::size_t resumed_ = 0;  // nesting of Step/Start, so entries are only erased at the outermost level
 };
 
 }  // namespace engine

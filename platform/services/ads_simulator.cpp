@@ -1,6 +1,7 @@
 #include "platform/services/ads_simulator.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
@@ -144,6 +145,18 @@ void AdsSimulator::HideBanner(const std::string& unit) {
 bool AdsSimulator::IsBannerVisible(const std::string& unit) const {
   const auto it = banners_.find(unit);
   return it != banners_.end() && it->second.loaded && it->second.visible && presenter_ != nullptr;
+}
+
+double AdsSimulator::NextDue() const {
+  double due = std::numeric_limits<double>::infinity();
+  if (initializing_) due = std::min(due, initLeft_);
+  for (const auto& [key, slot] : slots_) {
+    if (slot.state == LoadState::Loading) due = std::min(due, slot.left);
+  }
+  for (const auto& [unit, banner] : banners_) {
+    if (banner.created && !banner.loaded && Fills(unit)) due = std::min(due, banner.left);
+  }
+  return std::max(due, 0.0);
 }
 
 void AdsSimulator::Tick(double dt) {

@@ -96,6 +96,8 @@ class AdsSimulator {
 
   // Advances loads and start-up by `dt` seconds of game time.
   void Tick(double dt);
+  // Game seconds until the next load or start-up ends; infinity when none is under way.
+  [[nodiscard]] double NextDue() const;
 
   [[nodiscard]] const AdsConfig& config() const { return config_; }
   [[nodiscard]] int shownCount() const { return shown_; }

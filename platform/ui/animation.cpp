@@ -1,3 +1,4 @@
+#include "platform/app/frame_demand.h"
 #include "platform/ui/animation.h"
 
 #include <algorithm>
@@ -213,6 +214,13 @@ void Animation::Sample() {
 
 void Animation::Update() {
   const float dt = Time::deltaTime();
+  // A playing clip moves every frame; the frame after it ends lets watchers see it has.
+  for (const AnimationState& s : states_) {
+    if (s.enabled) {
+      FrameDemand::NextFrame();
+      break;
+    }
+  }
   struct Due {
     std::size_t state;
     float from, to;

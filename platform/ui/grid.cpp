@@ -1,3 +1,4 @@
+#include "platform/app/frame_demand.h"
 #include "platform/ui/grid.h"
 
 #include <algorithm>
@@ -81,7 +82,9 @@ void UIGrid::Reposition() {
 void UIGrid::Start() { RepositionNow(*this); }
 
 void UIGrid::Update() {
-  if (repositionNow) RepositionNow(*this);
+  if (!repositionNow) return;
+  RepositionNow(*this);
+  FrameDemand::NextFrame();
 }
 
 void UITable::Describe(ComponentType<UITable>& t) {
@@ -134,7 +137,9 @@ void UITable::Reposition() {
 void UITable::Start() { RepositionNow(*this); }
 
 void UITable::Update() {
-  if (repositionNow) RepositionNow(*this);
+  if (!repositionNow) return;
+  RepositionNow(*this);
+  FrameDemand::NextFrame();
 }
 
 }  // namespace engine

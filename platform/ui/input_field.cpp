@@ -1,3 +1,4 @@
+#include "platform/app/frame_demand.h"
 #include "platform/ui/input_field.h"
 
 #include "platform/app/input.h"
@@ -101,6 +102,8 @@ void UIInput::Update() {
       static_cast<long long>(before / kBlink) != static_cast<long long>(blink_ / kBlink);
   if (changed || caret_flipped) Show();
   if (changed) Changed();
+  // The caret blinks while the field is edited.
+  FrameDemand::In(kBlink - std::fmod(blink_, kBlink));
   if (in.returnPressed) {
     RunHandlers(onSubmit, g_current, this);
   }

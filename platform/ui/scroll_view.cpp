@@ -1,3 +1,4 @@
+#include "platform/app/frame_demand.h"
 #include "platform/ui/scroll_view.h"
 
 #include <algorithm>
@@ -167,6 +168,7 @@ void UIScrollView::Update() {
   frame_drag_ = {};
   if (pressed_) return;
   if (velocity_.Length() > 0) {
+    FrameDemand::NextFrame();
     MoveRelative(velocity_ * dt);
     velocity_ = velocity_ * std::exp(-momentumDamping * dt);
     if (velocity_.Length() < 5) velocity_ = {};
@@ -179,6 +181,7 @@ void UIScrollView::Update() {
   }
   // Out of bounds: momentum dies and the spring pulls the content back.
   velocity_ = {};
+  FrameDemand::NextFrame();
   Vec2 step = off * (1 - std::exp(-springStrength * dt));
   if ((off - step).Length() < 0.5F) step = off;
   MoveRelative(step);

@@ -1,3 +1,4 @@
+#include "platform/app/frame_demand.h"
 #include "platform/ui/tweener.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ void UITweener::ResetToBeginning() {
   started_ = false;
   factor_ = direction_ < 0 ? 1.0F : 0.0F;
   Sample(factor_, false);
+  FrameDemand::NextFrame();
 }
 
 void UITweener::Sample(float factor, bool finished) {
@@ -80,7 +82,10 @@ void UITweener::Update() {
   }
   if (delay_left_ > 0) {
     delay_left_ -= dt;
-    if (delay_left_ > 0) return;
+    if (delay_left_ > 0) {
+      FrameDemand::In(delay_left_);
+      return;
+    }
     dt = -delay_left_;  // what is left of this frame after the delay
     delay_left_ = 0;
   }

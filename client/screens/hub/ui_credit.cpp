@@ -12,6 +12,7 @@
 #include "client/screens/hub/hub_hooks.h"
 #include "client/screens/hub/story_screen_hooks.h"
 #include "client/screens/hub/ui_first_collect_ending.h"
+#include "platform/app/frame_demand.h"
 #include "platform/templates/register.h"
 
 VT_REGISTER_COMPONENT(Vantor::UICredit, "UICredit")
@@ -69,6 +70,7 @@ void UICredit::UpdateUI(const BASE_DIRECTION_SEQ_DATA& row) {
 void UICredit::Update() {
   VtLayer::Update();
   if (m_IsShowShareUI || m_Label == nullptr || m_Data == nullptr) return;
+  engine::FrameDemand::NextFrame();  // the credits roll every frame
   const float step = m_IsFast ? kFAST_SPEED : kDEFAULT_SPEED;  // per frame, as the credits were timed
   m_Label->transform().localPosition.y += step;
   m_RemainMoveY -= step;

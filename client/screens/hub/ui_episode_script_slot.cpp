@@ -7,6 +7,7 @@
 #include "client/core/sound_manager.h"
 #include "client/core/text_manager.h"
 #include "client/screens/hub/ui_episode_script.h"
+#include "platform/app/frame_demand.h"
 #include "platform/templates/register.h"
 
 VT_REGISTER_COMPONENT(Vantor::UIEpisodeScriptSlot, "UIEpisodeScriptSlot")
@@ -97,6 +98,7 @@ void UIEpisodeScriptSlot::UpdateCollider() {
 void UIEpisodeScriptSlot::Update() {
   const bool wasDirecting = EnableDirection;
   UITypingTalkBox::Update();
+  if (m_RefitFrames > 0) engine::FrameDemand::NextFrame();
   if (m_RefitFrames > 0 && --m_RefitFrames == 0) {
     UpdateCollider();
     return;

@@ -23,6 +23,7 @@
 #include "client/net/network_manager.h"
 #include "client/screens/hub/hub_hooks.h"
 #include "client/screens/hub/ui_asset_direction.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/templates/register.h"
 
@@ -227,16 +228,19 @@ void UITopbar::UpdateRemainAdDelay() {
 
 void UITopbar::Update() {
   m_Tick += engine::Time::deltaTime();
-  if (m_Tick < 1) return;
-  m_Tick -= 1;
-  if (m_RemainChargingTime > 0) {
-    m_RemainChargingTime -= 1;
-    UpdateRemainChargingTime();
+  if (m_Tick >= 1) {
+    m_Tick -= 1;
+    if (m_RemainChargingTime > 0) {
+      m_RemainChargingTime -= 1;
+      UpdateRemainChargingTime();
+    }
+    if (m_RemainAdDelay > 0) {
+      m_RemainAdDelay -= 1;
+      UpdateRemainAdDelay();
+    }
   }
-  if (m_RemainAdDelay > 0) {
-    m_RemainAdDelay -= 1;
-    UpdateRemainAdDelay();
-  }
+  // The clocks count down by the second.
+  if (m_RemainChargingTime > 0 || m_RemainAdDelay > 0) engine::FrameDemand::In(1 - m_Tick);
 }
 
 void UITopbar::OnTouchShop() { Vantor::PushShop(true); }
