@@ -15,6 +15,7 @@
 #include "client/net/network_manager.h"
 #include "client/screens/casefile/casefile_text.h"
 #include "client/screens/casefile/ui_investigation_report_reward.h"
+#include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
 #include "platform/templates/register.h"
@@ -127,10 +128,14 @@ void UIInvestigationReport::UpdateTime() {
 void UIInvestigationReport::Update() {
   if (m_fRemainTime <= 0) return;
   m_fTick += engine::Time::deltaTime();
-  if (m_fTick < 1) return;
+  if (m_fTick < 1) {
+    engine::FrameDemand::In(1 - m_fTick);  // the countdown shows whole seconds
+    return;
+  }
   m_fRemainTime -= m_fTick;
   m_fTick = 0;
   UpdateTime();
+  if (m_fRemainTime > 0) engine::FrameDemand::In(1);
 }
 
 void UIInvestigationReport::OnBtn() {
