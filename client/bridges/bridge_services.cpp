@@ -108,6 +108,7 @@ engine::StoreSimulator& BridgeServices::Store() {
     for (const auto& p : DesktopStore().Products)
       config.products.push_back({p.id, p.title, p.priceText, p.price, p.currency});
     config.privateKeyPem = DesktopStore().PrivateKey;
+    config.processSeconds = DesktopStore().ProcessSeconds;
     m_Store = std::make_unique<engine::StoreSimulator>(config);
   }
   return *m_Store;

@@ -117,7 +117,8 @@ struct DesktopStoreSetting {
   std::vector<DesktopStoreProductSetting> Products;
   std::string PrivateKey;  // PEM
   std::string PublicKey;   // PEM
-  VT_RECORD(DesktopStoreSetting, Products, PrivateKey, PublicKey)
+  double ProcessSeconds = 0;  // how long a bought purchase takes to reach the game
+  VT_RECORD(DesktopStoreSetting, Products, PrivateKey, PublicKey, ProcessSeconds)
 };
 
 }  // namespace Vantor

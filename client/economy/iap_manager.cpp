@@ -5,6 +5,7 @@
 #include "client/bridges/bridge_services.h"
 #include "client/core/util_manager.h"
 #include "client/economy/ui_desktop_store.h"
+#include "platform/app/time.h"
 #include "platform/log/log.h"
 
 namespace Vantor {
@@ -41,6 +42,10 @@ void IAPManager::DisposeObject() {
   OnPurchaseReady().Clear();
   m_PurcaseReceipt.clear();
   SingletonGameObject<IAPManager>::DisposeObject();
+}
+
+void IAPManager::Update() {
+  if (m_Store != nullptr) m_Store->Tick(engine::Time::deltaTime());
 }
 
 void IAPManager::Subscribe() {

@@ -35,6 +35,8 @@ class IAPManager : public SingletonGameObject<IAPManager> {
   static Multicast<const std::string&, const std::string&, std::function<void()>>& OnPurchaseComplete();
 
   void DisposeObject() override;
+  // Lets the store's processing run on game time.
+  void Update() override;
 
   void InitProductIds(const std::vector<std::string>& productIds);
   void ReqPurchase(int productId);

@@ -28,6 +28,11 @@ int PurchasedCount(int productId) {
 
 std::string BundleText(int code) { return TextManager::Instance().GetBundleText(code); }
 
+std::string StorePrice(int productId) {
+  return IAPManager::HasInstance() ? IAPManager::Instance().GetProductPriceString(std::to_string(productId))
+                                   : std::string();
+}
+
 }  // namespace
 
 void UIBaseShopSlot::Setup(const SHOP_DATA& data, TouchCallback touch) {
@@ -71,10 +76,7 @@ void UIShopItemSlot::Fill() {
   if (m_LabelOfDesc != nullptr)
     m_LabelOfDesc->SetText(desc != 0 ? FormatText(BundleText(desc), {std::to_string(first.QTY)}) : "");
   const bool free = m_Data->ADS != 0;
-  const std::string price = free ? std::to_string(first.QTY)
-                                 : (IAPManager::HasInstance()
-                                        ? IAPManager::Instance().GetProductPriceString(std::to_string(m_Data->AOS_ID))
-                                        : std::string());
+  const std::string price = free ? std::to_string(first.QTY) : StorePrice(m_Data->AOS_ID);
   if (m_LabelOfPrice != nullptr) m_LabelOfPrice->SetText(price);
   if (m_LabelOfPriceStatus != nullptr) m_LabelOfPriceStatus->SetText(BundleText(free ? kTEXT_FREE : kTEXT_BUY));
 }
@@ -129,6 +131,12 @@ void UIShopItemSlot::DisposeObject() {
 }
 
 // ---- package and costume tabs ----
+
+void UIShopPackageSlot::Fill() {
+  SetPicture(m_SpriteOfPackage);
+  if (m_LabelOfName != nullptr) m_LabelOfName->SetText(BundleText(m_Data->INDEX));
+  if (m_LabelOfPrice != nullptr) m_LabelOfPrice->SetText(StorePrice(m_Data->AOS_ID));
+}
 
 void UIShopPackageSlot::OnBtn() {
   if (m_Data == nullptr || m_bSoldOut) return;

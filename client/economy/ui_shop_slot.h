@@ -93,6 +93,8 @@ class UIShopPackageSlot : public UIBaseShopSlot {
   static void Describe(engine::ComponentType<T>& t) {
     t.template Inherit<UIBaseShopSlot>();
     t.Field("m_SpriteOfPackage", &UIShopPackageSlot::m_SpriteOfPackage);
+    t.Field("m_LabelOfName", &UIShopPackageSlot::m_LabelOfName);
+    t.Field("m_LabelOfPrice", &UIShopPackageSlot::m_LabelOfPrice);
   }
 
   void OnBtn() override;
@@ -100,10 +102,13 @@ class UIShopPackageSlot : public UIBaseShopSlot {
 
  protected:
   [[nodiscard]] bool PackageRules() const override { return true; }
-  void Fill() override { SetPicture(m_SpriteOfPackage); }
+  void Fill() override;
 
  private:
   engine::UISprite* m_SpriteOfPackage = nullptr;
+  // The banners carry no words: the name and the store's price are written over them.
+  engine::UILabel* m_LabelOfName = nullptr;
+  engine::UILabel* m_LabelOfPrice = nullptr;
 };
 
 }  // namespace Vantor

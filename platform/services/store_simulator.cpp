@@ -101,7 +101,9 @@ void StoreSimulator::InitiatePurchase(const std::string& product, const std::str
   const StoreProduct* known = FindProduct(product);
   if (!initialized_ || known == nullptr) return fail(StorePurchaseFailure::ProductUnavailable);
   if (auto pending = PendingPurchase(product)) {
-    if (listener_.processPurchase) listener_.processPurchase(*pending);
+    const bool busy = std::any_of(processing_.begin(), processing_.end(),
+                                  [&](const Processing& p) { return p.transactionId == pending->transactionId; });
+    if (!busy && listener_.processPurchase) listener_.processPurchase(*pending);
     return;
   }
   if (presenter_ == nullptr || dialogOpen_) return fail(StorePurchaseFailure::PurchasingUnavailable);
@@ -129,7 +131,29 @@ void StoreSimulator::Answer(const std::string& product, const std::string& paylo
   pending_.push_back(p);
   // Kept before the game hears of it: a kill from here on still finds it at the next start.
   Save();
+  if (config_.processSeconds > 0) {
+    processing_.push_back({p.transactionId, config_.processSeconds});
+    return;
+  }
   if (listener_.processPurchase) listener_.processPurchase(ToPurchase(p));
+}
+
+void StoreSimulator::Tick(double dt) {
+  if (processing_.empty()) return;
+  std::vector<std::string> done;
+  for (Processing& p : processing_) {
+    p.left -= dt;
+    if (p.left <= 0) done.push_back(p.transactionId);
+  }
+  std::erase_if(processing_, [](const Processing& p) { return p.left <= 0; });
+  for (const std::string& id : done) {
+    for (const Pending& p : pending_) {
+      if (p.transactionId == id && listener_.processPurchase) {
+        listener_.processPurchase(ToPurchase(p));
+        break;
+      }
+    }
+  }
 }
 
 void StoreSimulator::ConfirmPendingPurchase(const std::string& product) {

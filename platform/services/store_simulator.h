@@ -4,7 +4,9 @@
 // transactions that stay pending until the game confirms them. Pending transactions are kept in
 // the data folder, so a game stopped between the store's answer and its own confirmation is handed
 // them again when it next initialises the store. Each receipt is signed with the store's private
-// key (Ed25519); anyone holding the public half can check it. Main thread only.
+// key (Ed25519); anyone holding the public half can check it. A bought purchase is processed for
+// `processSeconds` of game time before the game hears of it, as a phone store takes a moment; it is
+// pending (and kept) from the moment the player bought it. Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -52,6 +54,8 @@ struct StoreConfig {
   std::string privateKeyPem;  // signs receipts; empty: the store cannot sell
   std::filesystem::path pendingFile;  // empty: the data folder's "store_pending.json"
   std::string storeName = "DesktopStore";
+  // How long the store takes to process a bought purchase before it tells the game (game time).
+  double processSeconds = 0;
 };
 
 struct StoreListener {
@@ -87,6 +91,9 @@ class StoreSimulator {
   static std::optional<std::vector<StoreReceiptEntry>> ParseReceipt(const std::string& receipt,
                                                                    const std::string& publicKeyPem);
 
+  // Advances the processing of bought purchases by `dt` seconds of game time.
+  void Tick(double dt);
+
   // Game time, so a test or a script can stamp purchases; defaults to the wall clock.
   void SetClock(std::function<std::int64_t()> nowMs) { clock_ = std::move(nowMs); }
 
@@ -114,6 +121,11 @@ class StoreSimulator {
   bool dialogOpen_ = false;
   std::vector<std::string> registered_;
   std::vector<Pending> pending_;
+  struct Processing {
+    std::string transactionId;
+    double left = 0;
+  };
+  std::vector<Processing> processing_;
 };
 
 }  // namespace engine

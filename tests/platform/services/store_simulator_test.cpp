@@ -134,6 +134,37 @@ TEST_F(StoreSimulatorTest, PendingTransactionsSurviveARestartUntilConfirmed) {
   EXPECT_TRUE(purchases.empty());
 }
 
+TEST_F(StoreSimulatorTest, ABoughtPurchaseReachesTheGameAfterProcessingAndIsKeptMeanwhile) {
+  StoreConfig config = Config();
+  config.processSeconds = 1.5;
+  {
+    StoreSimulator store(config);
+    Listen(store);
+    store.Initialize({"3201"});
+    store.InitiatePurchase("3201", "payload");
+    presenter.Answer(StoreDialogAnswer::Buy);
+    store.Tick(1.0);
+    EXPECT_TRUE(purchases.empty());
+    store.InitiatePurchase("3201", "again");  // still processing: neither a dialog nor a delivery
+    EXPECT_EQ(presenter.asked.size(), 1U);
+    EXPECT_TRUE(purchases.empty());
+    store.Tick(0.6);
+    ASSERT_EQ(purchases.size(), 1U);
+  }
+  // Stopped while processing: the next start hands it over at once.
+  StoreSimulator first(config);
+  Listen(first);
+  first.Initialize({"3201"});
+  first.ConfirmPendingPurchase("3201");
+  purchases.clear();
+  first.InitiatePurchase("3201", "payload");
+  presenter.Answer(StoreDialogAnswer::Buy);
+  StoreSimulator next(config);
+  Listen(next);
+  next.Initialize({"3201"});
+  EXPECT_EQ(purchases.size(), 1U);
+}
+
 TEST_F(StoreSimulatorTest, ReceiptsListTheirPurchaseAndCheckOnlyAgainstTheStoresKey) {
   StoreSimulator store(Config());
   Listen(store);
