@@ -7,15 +7,16 @@
 # beside the script.
 # When SCRIPT is NAME.play and NAME.backend.json sits beside it, the embedded backend starts with
 # those settings (the server's format). A static file cannot know when the run happens, so a value
-# "@LAUNCH_MS@" or "@LAUNCH_MS-N@" (quotes included) becomes the launch time in epoch milliseconds,
-# less N: a stamp such as a heart's charging start that has to lie just before the player arrives.
+# "@LAUNCH_MS@", "@LAUNCH_MS-N@" or "@LAUNCH_MS+N@" (quotes included) becomes the launch time in
+# epoch milliseconds, less or plus N: a stamp such as a heart's charging start that has to lie just
+# before the player arrives, or a mail's end that comes while they play.
 set -u
 dir=$(mktemp -d "${TMPDIR:-/tmp}/vt-e2e-XXXXXX")
 script_dir=$(cd "$(dirname "$2")" && pwd)
 settings="${2%.play}.backend.json"
 if [ -f "$settings" ]; then
   LAUNCH_MS=$(date +%s%3N) awk '{
-      while (match($0, /"@LAUNCH_MS(-[0-9]+)?@"/)) {
+      while (match($0, /"@LAUNCH_MS([-+][0-9]+)?@"/)) {
         token = substr($0, RSTART + 11, RLENGTH - 13)
         stamp = ENVIRON["LAUNCH_MS"] + (token == "" ? 0 : token)
         $0 = substr($0, 1, RSTART - 1) sprintf("%.0f", stamp) substr($0, RSTART + RLENGTH)
