@@ -16,6 +16,7 @@
 #include "client/bridges/push_manager.h"
 #include "client/bridges/social_wiring.h"
 #include "client/bridges/tapjoy_manager.h"
+#include "client/bridges/ui_desktop_share.h"
 #include "client/bridges/vt_facebook.h"
 #include "client/bridges/vt_twitter.h"
 #include "client/content/download_manager.h"
@@ -274,6 +275,7 @@ void AddStartupSteps() {
                     [] { FirebaseManager::Instance().Initialization(); });
   StartupSteps::Add(kSTARTUP::ServicesInit, "VtTwitter", [] {
     WireSocialSignIn();
+    UIDesktopShare::Install();
     const SocialSetting& social = BridgeServices::Instance().Social();
     VtTwitter::Instance().Initialization(social.TwitterURL, social.TwitterAccessToken,
                                          social.TwitterAccessTokenSecret, social.TwitterConsumerKey,

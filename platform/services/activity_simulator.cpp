@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/services/jwt.h"
 #include "platform/services/local_notifications_store.h"
+#include "platform/services/share_sheet.h"
 #include "platform/storage/folders.h"
 
 namespace engine {
@@ -86,20 +87,27 @@ ActivityCall DesktopActivity::Share(const std::string& service, const std::strin
                                     const std::vector<std::string>& args) {
   if (args.size() != 1) return Fail("a share takes (png path)");
   const std::filesystem::path source = args[0];
-  std::string result = "Success";
   if (!IsPng(source)) {
-    result = "Error";
-  } else {
-    const std::filesystem::path folder = SharedFolder() / service;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path target = folder / ("post-" + jwt::RandomHex(8) + ".png");
-    ++posts_;
-    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) result = "Error";
+    LogInfo("activity: {} share Error", service);
+    Answer(object, "OnPostResult", "Error");
+    return Done();
   }
-  LogInfo("activity: {} share {}", service, result);
-  Answer(object, "OnPostResult", result);
+  // The post is kept once the sheet says so; the activity answers then, as the platform's own would.
+  ConfirmShare(service, [sink = sink_, service, object, source,
+                         folder = SharedFolder() / service](ShareChoice choice) {
+    std::string result = choice == ShareChoice::Cancel ? "Cancel" : "Error";
+    if (choice == ShareChoice::Post) {
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+      const std::filesystem::path target = folder / ("post-" + jwt::RandomHex(8) + ".png");
+      std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
+      result = ec ? "Error" : "Success";
+    }
+    LogInfo("activity: {} share {}", service, result);
+    Dispatcher::Post([sink, object, result] {
+      if (sink) sink(object, "OnPostResult", result);
+    });
+  });
   return Done();
 }
 

@@ -63,7 +63,6 @@ class DesktopActivity {
   std::shared_ptr<LocalNotificationStore> notifications_;
   MessageSink sink_;
   bool facebook_ready_ = false;
-  int posts_ = 0;
 };
 
 }  // namespace engine

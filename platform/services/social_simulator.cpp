@@ -7,6 +7,7 @@
 #include "platform/log/log.h"
 #include "platform/services/analytics_log.h"
 #include "platform/services/jwt.h"
+#include "platform/services/share_sheet.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/folders.h"
 
@@ -103,6 +104,22 @@ void TwitterSimulator::LogIn(std::function<void(bool ok, std::string error)> don
 void TwitterSimulator::Compose(const Session& session, const std::string& imageUri,
                                const std::string& message, const std::vector<std::string>& hashtags,
                                std::function<void(ComposeResult)> done) {
+  ConfirmShare("twitter", [this, alive = std::weak_ptr<std::optional<Session>>(session_), session, imageUri,
+                           message, hashtags, done](ShareChoice choice) {
+    if (choice == ShareChoice::Post && !alive.expired()) {
+      KeepPost(session, imageUri, message, hashtags, done);
+      return;
+    }
+    ComposeResult result;
+    result.cancelled = choice == ShareChoice::Cancel;
+    if (!result.cancelled) result.error = "the post could not be sent";
+    Dispatcher::Post([done, result] { done(result); });
+  });
+}
+
+void TwitterSimulator::KeepPost(const Session& session, const std::string& imageUri,
+                                const std::string& message, const std::vector<std::string>& hashtags,
+                                std::function<void(ComposeResult)> done) {
   ComposeResult result;
   const std::string kFile = "file://";
   std::filesystem::path image;

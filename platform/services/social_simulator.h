@@ -94,11 +94,16 @@ class TwitterSimulator {
   [[nodiscard]] const std::optional<Session>& ActiveSession() const { return *session_; }
 
   // Keeps the picture (a "file://" address, or empty for none), the message and the hashtags as
-  // one post; fails without a session, for a picture that cannot be read, or for an empty post.
+  // one post once the share sheet lets it through; fails without a session, for a picture that
+  // cannot be read, for an empty post, or when the sheet makes it fail; cancelled by the sheet.
   void Compose(const Session& session, const std::string& imageUri, const std::string& message,
                const std::vector<std::string>& hashtags, std::function<void(ComposeResult)> done);
 
  private:
+  // Keeps the post of a composed tweet the share sheet let through.
+  void KeepPost(const Session& session, const std::string& imageUri, const std::string& message,
+                const std::vector<std::string>& hashtags, std::function<void(ComposeResult)> done);
+
   std::string shared_;
   std::shared_ptr<std::optional<Session>> session_ = std::make_shared<std::optional<Session>>();
 };

@@ -173,6 +173,9 @@ void AddCaseFileGallerySamples(const std::function<void(std::string path, Galler
       {Constants::kPREFAB_UI_CASE_FILE_BAD_ENDING_SLOT, BadEndingCard},
       {Constants::kPREFAB_UI_CASE_FILE_BAD_ENDING_POPUP, BadEndingPopup},
       {Constants::kPREFAB_UI_CASE_FILE_ILLUST, Illust},
+      // The desktop's share sheet, as the illustration's Twitter button opens it.
+      {"Prefabs/UI/Popup/UIDesktopShare",
+       [](engine::SceneObject& s) { Label(s, "Window/Title", "Share to twitter?"); }},
   };
   for (const auto& [path, fill] : samples) add(std::string(path), fill);
 }

@@ -8,6 +8,7 @@
 #include "client/bridges/vt_instagram.h"
 #include "client/bridges/vt_twitter.h"
 #include "client/content/download_manager.h"
+#include "platform/services/share_sheet.h"
 #include "platform/storage/folders.h"
 #include "platform/ui/image.h"
 #include "tests/client/bridges/bridge_fixture.h"
@@ -159,6 +160,46 @@ TEST_F(SocialTest, SignedRequestsCarryTheOAuthHeaderAndAnEmptyDeviceIdSendsNothi
   EXPECT_EQ(DownloadManager::Instance().queued(), 0U);
   twitter.ConversionEvent("device");
   EXPECT_EQ(DownloadManager::Instance().queued(), 1U);
+}
+
+TEST_F(SocialTest, TheShareSheetPostsCancelsOrFailsEachShare) {
+  std::vector<engine::ShareChoice> choices;
+  std::vector<std::string> asked;
+  engine::SetShareSheet([&](const std::string& service, std::function<void(engine::ShareChoice)> done) {
+    asked.push_back(service);
+    const engine::ShareChoice choice = choices.front();
+    choices.erase(choices.begin());
+    done(choice);
+  });
+  StartFacebook();
+  const struct {
+    engine::ShareChoice choice;
+    VtFacebook::kPOST_RESULT result;
+    std::size_t kept;
+  } posts[] = {{engine::ShareChoice::Cancel, VtFacebook::kPOST_RESULT::Cancel, 0},
+               {engine::ShareChoice::Fail, VtFacebook::kPOST_RESULT::Error, 0},
+               {engine::ShareChoice::Post, VtFacebook::kPOST_RESULT::Success, 1}};
+  for (const auto& p : posts) {
+    choices = {p.choice};
+    std::optional<VtFacebook::kPOST_RESULT> result;
+    VtFacebook::Instance().Post("", "", Picture(), [&](VtFacebook::kPOST_RESULT r) { result = r; });
+    Frames(3);
+    EXPECT_EQ(result, p.result);
+    EXPECT_EQ(BridgeServices::Instance().Activity().SharedPosts("facebook").size(), p.kept);
+    EXPECT_EQ(TemporaryPictures(), 0);
+  }
+  for (const auto& [choice, ok] :
+       {std::pair{engine::ShareChoice::Cancel, false}, std::pair{engine::ShareChoice::Fail, false},
+        std::pair{engine::ShareChoice::Post, true}}) {
+    choices = {choice};
+    std::optional<bool> tweeted;
+    VtTwitter::Instance().Tweet(Picture(), "Case closed", {}, [&](bool r) { tweeted = r; });
+    Frames(3);
+    EXPECT_EQ(tweeted, ok);
+  }
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"facebook", "facebook", "facebook", "twitter", "twitter", "twitter"}));
+  engine::SetShareSheet(nullptr);
 }
 
 }  // namespace
