@@ -7,6 +7,7 @@
 #include "client/core/game_manager.h"
 #include "client/core/pool_manager.h"
 #include "client/core/preference_manager.h"
+#include "client/data/achievement_rules.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/data/game_enums.h"
@@ -127,10 +128,11 @@ void UICaseFileFilm::CheckAchievement(const UICaseFileFilmSlot& slot) {
   if (std::find(record.COMPLETE.begin(), record.COMPLETE.end(), code) != record.COMPLETE.end()) return;
   record.COMPLETE.push_back(code);
   prefs.Save(record, Vantor::PreferenceManager::kTYPE::None);
-  const auto all = engine::EnumInfo<Vantor::kCHARACTER>().entries().size();
-  if (record.COMPLETE.size() >= all) {
-    if (auto& report = Vantor::CaseFileServices::Get().reportAchievement)
-      report(Vantor::kACHIEVEMENT::WhoIsTheKiller);
+  // Reported each time a new profile is read; the rule decides when every one has been.
+  if (auto& report = Vantor::CaseFileServices::Get().reportAchievement) {
+    for (const Vantor::kACHIEVEMENT a :
+         Vantor::AchievementRules::ProfileOpened(static_cast<int>(record.COMPLETE.size())))
+      report(a);
   }
 }
 
