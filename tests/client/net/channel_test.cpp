@@ -270,6 +270,8 @@ TEST_F(ChannelTest, TheClockIsTheServerTimePlusTheRunningTimeWithoutAZoneOffset)
   const std::string saved = old != nullptr ? old : "";
   setenv("TZ", "Asia/Seoul", 1);
   tzset();
+  // From a cleared tick, as a server answer leaves it: the sign-in's own frames do not count.
+  gm().ClearTick();
   RunSeconds(1.5);
   const std::int64_t server = dm().ServerData().DT;
   const std::int64_t now = nm().GetCurrentUTCTime();
