@@ -15,6 +15,7 @@
 #include "client/net/firebase_manager.h"
 #include "client/net/network_manager.h"
 #include "client/player_script.h"
+#include "client/gallery_samples.h"
 #include "client/screen_gallery.h"
 #include "client/vn/ui_typing_talk_box.h"
 #include "platform/app/app.h"
@@ -82,6 +83,7 @@ void CompareRecords(std::function<void(std::string)> done) {
 }  // namespace
 
 int RunGallery(const std::filesystem::path& dir) {
+  AddGallerySamples();
   const GalleryReport report = ScreenGallery::Render(dir);
   for (const auto& f : report.failures) std::cerr << "veridane: gallery: " << f << "\n";
   std::cout << "veridane: gallery: " << report.rendered.size() << " screens drawn into " << dir.string()

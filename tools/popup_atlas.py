@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes resources/Atlas/Popup.png and Popup.json: the item icons of the item popup (ITEM_<code>)
-and the pictures of the intimacy popup (Intimacy_char<code>, Intimacy_heart); the chat bubbles of the
-character episodes show the same portraits as Voicep_<code>. The characters are drawn as the demo
+"""Writes resources/Atlas/Popup.png and Popup.json: the item icons of the item popup (ITEM_<code>),
+the pictures of the intimacy popup (Intimacy_char<code>, Intimacy_heart) and the tours' arrow
+(Tutorial_arrow, pointing up). The chat bubbles of the character episodes show the same portraits
+as Voicep_<code>. The characters are drawn as the demo
 draws them (demo/authoring/art_people.py, rendered with librsvg).
 
 Shapes drawn from simple formulas with 4x4 supersampling, in the palette of the story atlas. Run
@@ -45,6 +46,13 @@ def person(px, py):
     head = math.hypot(px - 0.5, py - 0.36) <= 0.17
     shoulders = ((px - 0.5) / 0.3) ** 2 + ((py - 0.86) / 0.26) ** 2 <= 1 and py < 0.9
     return head or shoulders
+
+
+def arrow(px, py, grow=0.0):
+    """Points up: a head over a shaft; `grow` widens it for an outline."""
+    head = 0.04 - grow <= py <= 0.52 + grow and abs(px - 0.5) <= (py - 0.04 + grow) * 0.85
+    shaft = abs(px - 0.5) <= 0.12 + grow and 0.45 <= py <= 0.96 + grow
+    return head or shaft
 
 
 def badge(px, py):
@@ -99,6 +107,7 @@ def pictures():
         "ITEM_1001": render(64, [(heart, ROSE + (255,))]),
         "ITEM_2000": render(64, [(clover, LEAF + (255,))]),
         "Intimacy_heart": render(96, [(heart, ROSE + (255,))]),
+        "Tutorial_arrow": render(96, [(lambda x, y: arrow(x, y, 0.035), INK + (255,)), (arrow, BRASS + (255,))]),
     }
     tints = [TEAL, BRASS, ROSE, LEAF, INK, (120, 96, 170), (90, 140, 190)]
     for code in range(1, 14):

@@ -201,10 +201,12 @@ REVIEW = [
     (6, "Officer Gang here! Could you rate the game? It's for the station newsletter.", "Sure!", "Maybe later"),
 ]
 
-TUTORIALS = {  # type -> steps (text, arrow, x, y, target x, target y, event, fixed)
+# type -> steps (text, arrow, x, y, target x, target y, event, fixed); a target is a button's centre
+# on its screen (the lobby's play button sits at (0, -370)), lifted above the tour's cover.
+TUTORIALS = {
     1: [("Welcome to the agency! This is the lobby, your base between cases.", 0, 0, 0, 0, 0, 0, 0),
         ("The top bar shows your keys, clovers and hearts.", 1, 0, 520, 0, 0, 0, 1),
-        ("Press the play button to continue the story.", 2, 0, -320, 0, 0, 0, 2)],
+        ("Press the play button to continue the story.", 2, 0, -230, 0, -370, 1, 0)],
     2: [("New places have opened up around the agency.", 0, 0, 0, 0, 0, 0, 0),
         ("Swipe right to see the evidence board.", 3, -260, 0, 0, 0, 0, 0),
         ("Case files, side stories and characters are down here.", 2, 0, -420, 0, 0, 0, 2)],
