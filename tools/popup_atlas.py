@@ -2,8 +2,8 @@
 """Writes resources/Atlas/Popup.png and Popup.json: the item icons of the item popup (ITEM_<code>),
 the pictures of the intimacy popup (Intimacy_char<code>, Intimacy_heart) and the tours' arrow
 (Tutorial_arrow, pointing up). The chat bubbles of the character episodes show the same portraits
-as Voicep_<code>. The characters are drawn as the demo
-draws them (demo/authoring/art_people.py, rendered with librsvg).
+as Voicep_<code>. The characters are drawn as the demo draws them (demo/authoring/art_people.py,
+rendered with librsvg).
 
 Shapes drawn from simple formulas with 4x4 supersampling, in the palette of the story atlas. Run
 it again after changing a picture."""

@@ -5,6 +5,7 @@
 #include "client/data/constants.h"
 #include "client/data/content_records.h"
 #include "client/data/table_loader.h"
+#include "client/screens/hub/side_story_texts.h"
 #include "client/screens/hub/ui_episode_slot.h"
 #include "platform/templates/register.h"
 
@@ -33,6 +34,8 @@ void UIEpisode::UpdateUI(int charCode) {
     if (row.CHAR_CODE != charCode) continue;
     auto* slot = PoolManager::Instance().Pop<UIEpisodeSlot>(parent);
     if (slot == nullptr) break;
+    // Named by number, so each row has a path of its own.
+    slot->gameObject().SetName(SideStoryTexts::TwoDigits(row.SCEN_NUMBER));
     slot->UpdateUI(row);
     m_List.push_back(slot);
   }
