@@ -246,13 +246,13 @@ void NetworkManager::ReqInputNickName(const std::string& nick, bool firstInput, 
   ReqUpdateUserData(packet, std::move(callback), true, std::move(failure));
 }
 
-void NetworkManager::ReqTutorial(int tutorialIndex, Callback callback) {
+void NetworkManager::ReqTutorial(int tutorialIndex, Callback callback, Callback failure) {
   const std::int64_t now = GetCurrentUTCTime();
   Json tutorial = CreateJson(tutorialIndex, now);
   tutorial["DT"] = now;
   Json packet = Json::object();
   packet["COMPLETE_TUTORIAL"] = std::move(tutorial);
-  ReqUpdateUserData(packet, std::move(callback));
+  ReqUpdateUserData(packet, std::move(callback), true, std::move(failure));
 }
 
 void NetworkManager::ReqReview(Callback callback) {

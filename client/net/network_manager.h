@@ -123,7 +123,7 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
   void ReqReset();
   void ReqFixedIndexError(Callback callback);
   void ReqInputNickName(const std::string& nick, bool firstInput, Callback callback, Callback failure = {});
-  void ReqTutorial(int tutorialIndex, Callback callback);
+  void ReqTutorial(int tutorialIndex, Callback callback, Callback failure = {});
   void ReqReview(Callback callback);
   [[nodiscard]] float GetInvestigationRemainTime() const;
   [[nodiscard]] double GetMailRemainTime(const MAIL_DATA& mail) const;

@@ -156,10 +156,16 @@ void UITutorialInput::Update() {
 void UITutorialInput::FinishTutorial(std::function<void()> callback) {
   m_bFinishing = true;
   engine::Ref<UITutorialInput> self(this);
-  NetworkManager::Instance().ReqTutorial(m_TutorialIndex, [self, callback = std::move(callback)] {
-    if (self) self->m_bFinishing = false;
-    if (callback) callback();
-  });
+  NetworkManager::Instance().ReqTutorial(
+      m_TutorialIndex,
+      [self, callback = std::move(callback)] {
+        if (self) self->m_bFinishing = false;
+        if (callback) callback();
+      },
+      [self] {
+        // Not recorded: the step stays, and the player can try again.
+        if (self) self->m_bFinishing = false;
+      });
 }
 
 void UITutorialInput::ToggleButton(engine::SceneObject& target, bool lifting) {

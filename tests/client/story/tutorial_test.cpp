@@ -167,6 +167,28 @@ TEST_F(TutorialTest, AnEventStepIgnoresTheCoverAndOnlyTheLiftedButtonEndsItWithI
   EXPECT_TRUE(Completed(kTYPE::MainEpisode));
 }
 
+TEST_F(TutorialTest, ATourWhoseRecordFailsStaysForAnotherTry) {
+  SetUpTemplates();
+  Start();
+  MakeScreen();
+  Frames(1);
+  nm().SetRetryDelays({});
+  Play(kTYPE::MainEpisode, {Step(102, 1, 100, 200, 1)});
+  ASSERT_NE(layer(), nullptr);
+  service_.reset();  // the backend is out of reach
+  Tap(100, 200);
+  ASSERT_TRUE(FramesUntil([&] { return PopupShown(); }));
+  popup_->OnBtnConfirm();
+  ASSERT_TRUE(Settle());
+  ASSERT_NE(layer(), nullptr) << "the tour is still there";
+  EXPECT_EQ(goClicks, 0);
+  EXPECT_FALSE(tm().HasTutorial(kTYPE::MainEpisode));
+  // The lifted button answers again: a second try is sent (and fails the same way).
+  Frames(2);
+  Tap(100, 200);
+  EXPECT_TRUE(FramesUntil([&] { return PopupShown(); }));
+}
+
 TEST_F(TutorialTest, AButtonNamedFixedIsNeverLifted) {
   SetUpTemplates();
   Start();
