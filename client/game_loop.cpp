@@ -10,10 +10,8 @@
 #include "client/app/composition.h"
 #include "client/app/backend_choice.h"
 #include "client/core/game_manager.h"
-#include "client/data/data_manager.h"
-#include "client/net/backend_connection.h"
 #include "client/net/firebase_manager.h"
-#include "client/net/network_manager.h"
+#include "client/net/records_check.h"
 #include "client/player_script.h"
 #include "client/gallery_samples.h"
 #include "client/screen_gallery.h"
@@ -23,7 +21,6 @@
 #include "platform/app/frame_demand.h"
 #include "platform/app/frame_pacer.h"
 #include "platform/app/time.h"
-#include "platform/json/fill.h"
 #include "platform/log/log.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/render/window.h"
@@ -37,49 +34,6 @@ constexpr engine::Color kBackground = engine::Color::FromRgba8(0x16, 0x1A, 0x2E)
 // The launch scene: UI root, camera, audio channels and the start-up object, whose creation starts
 // the game.
 constexpr const char* kLaunchScene = "Scenes/Main";
-}  // namespace
-
-namespace {
-
-// The records as compared: the server stamp left out, every list sorted.
-nlohmann::json ComparableRecords() {
-  nlohmann::json j = engine::json::ToJson(Vantor::DataManager::Instance().UserData());
-  j.erase("DT");
-  const std::function<void(nlohmann::json&)> sort = [&sort](nlohmann::json& v) {
-    if (v.is_object()) {
-      for (auto& [key, value] : v.items()) sort(value);
-    } else if (v.is_array()) {
-      for (auto& value : v) sort(value);
-      std::sort(v.begin(), v.end(),
-                [](const nlohmann::json& a, const nlohmann::json& b) { return a.dump() < b.dump(); });
-    }
-  };
-  sort(j);
-  return j;
-}
-
-// A fresh get-all against the records the game holds; the answer replaces them, as a sign-in would.
-void CompareRecords(std::function<void(std::string)> done) {
-  auto& net = Vantor::NetworkManager::Instance();
-  nlohmann::json envelope = {{"UUID", Vantor::BackendConnection::Instance().GetUUID()},
-                             {"COUNTRY", engine::Device::info().systemLanguage},
-                             {"LOCAL_DT", std::to_string(net.GetCurrentUTCTime())}};
-  net.StartRequest(Vantor::NetworkManager::kFUNC_GET_ALL, std::move(envelope),
-                   [done = std::move(done)](const std::string& result, bool isError) {
-                     if (isError) {
-                       done("the get-all failed");
-                       return;
-                     }
-                     const nlohmann::json held = ComparableRecords();
-                     if (!Vantor::DataManager::Instance().SetUserData(result)) {
-                       done("the get-all answer does not read");
-                       return;
-                     }
-                     const nlohmann::json fresh = ComparableRecords();
-                     done(held == fresh ? std::string() : nlohmann::json::diff(held, fresh).dump());
-                   });
-}
-
 }  // namespace
 
 int RunGallery(const std::filesystem::path& dir) {
@@ -214,7 +168,7 @@ int RunGame(const LaunchOptions& options) {
       }
       return PlayerScript::DefaultTopScreen();
     };
-    driver.compareRecords = CompareRecords;
+    driver.compareRecords = Vantor::CompareWithFreshGetAll;
     driver.frames = [&](int n) {
       pacer.settings().slotGame = driver.frameTime;
       pacer.Run(n, quit);

@@ -75,11 +75,17 @@ class DataManager : public SingletonObject<DataManager> {
   // Replaces the user data with a whole copy (the get-all answer). False, with the records left
   // as they were, when the text is no JSON object.
   bool SetUserData(std::string_view json);
+  // The records a get-all answer holds, read as SetUserData reads them but into a copy of their
+  // own: the held records, the store's receipts and the screens are left alone. None when the
+  // text is no JSON object.
+  std::optional<USER_DATA> ReadUserData(std::string_view json);
   // Replaces the server data; false, with it left as it was, when the text is no JSON object.
   bool SetServerData(std::string_view json);
   // Merges an update answer key by key in the fixed order and overwrites the remaining fields.
   UpdateMergeResult MergeUpdate(std::string_view answer);
 
+  // Fills the user data anew from a get-all answer; SetUserData adds what follows from it.
+  void FillUserData(Json root);
   // Merge routines; each takes a node that may be absent (nullptr).
   void ParseToRound(const Json* node);
   void ParseToSynthesis(const Json* node);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
@@ -95,7 +96,39 @@ bool DataManager::SetUserData(std::string_view json) {
   // Nothing is dropped for an unreadable answer, the store's receipts included.
   if (!root) return false;
   if (m_Hooks.clearKnownReceipts) m_Hooks.clearKnownReceipts();
+  FillUserData(std::move(*root));
+  SetIgnoreAds(HasItem(Constants::kITEM_REMOVE_AD, 1, false));
+  return true;
+}
 
+std::optional<USER_DATA> DataManager::ReadUserData(std::string_view json) {
+  std::optional<Json> root = ParseObject(json, "user data");
+  if (!root) return std::nullopt;
+  // The fill works on the held records and tells the store and the screens what it read; here it
+  // runs on a blank copy with those hooks off, and everything is put back, on any exit.
+  DataHooks quiet = m_Hooks;
+  quiet.setIgnoreAds = nullptr;
+  quiet.hideBanner = nullptr;
+  quiet.clearKnownReceipts = nullptr;
+  quiet.addKnownReceipt = nullptr;
+  quiet.mailChanged = nullptr;
+  struct Restore {
+    DataManager& dm;
+    DataHooks hooks;
+    USER_DATA held;
+    bool had;
+    ~Restore() {
+      dm.m_Hooks = std::move(hooks);
+      dm.m_UserData = std::move(held);
+      dm.m_bHasUserData = had;
+    }
+  } restore{*this, std::exchange(m_Hooks, std::move(quiet)), std::exchange(m_UserData, USER_DATA{}),
+            m_bHasUserData};
+  FillUserData(std::move(*root));
+  return std::exchange(m_UserData, USER_DATA{});
+}
+
+void DataManager::FillUserData(Json root) {
   static constexpr std::string_view kKept[] = {"ROUND",
                                                "SYNTHESIS",
                                                "ITEM",
@@ -116,8 +149,8 @@ bool DataManager::SetUserData(std::string_view json) {
                                                "INTIMACY",
                                                "COMPLETE_TUTORIAL"};
   std::optional<Json> kept[std::size(kKept)];
-  for (std::size_t i = 0; i < std::size(kKept); ++i) kept[i] = Detach(*root, kKept[i]);
-  Detach(*root, "COMPLETE_STORY");
+  for (std::size_t i = 0; i < std::size(kKept); ++i) kept[i] = Detach(root, kKept[i]);
+  Detach(root, "COMPLETE_STORY");
   const auto node = [&](std::string_view key) -> const Json* {
     for (std::size_t i = 0; i < std::size(kKept); ++i) {
       if (kKept[i] == key) return Ptr(kept[i]);
@@ -126,7 +159,7 @@ bool DataManager::SetUserData(std::string_view json) {
   };
 
   m_UserData = USER_DATA{};
-  FillLogged(m_UserData, *root, "USER_DATA");
+  FillLogged(m_UserData, root, "USER_DATA");
   m_bHasUserData = true;
 
   USER_DATA& u = m_UserData;
@@ -149,9 +182,6 @@ bool DataManager::SetUserData(std::string_view json) {
   ParseToIntValue(u.CLOTHES, node("CLOTHES"));
   ParseToIntimacy(u.INTIMACY, node("INTIMACY"), false);
   ParseToTutorial(u.COMPLETE_TUTORIAL, node("COMPLETE_TUTORIAL"));
-
-  SetIgnoreAds(HasItem(Constants::kITEM_REMOVE_AD, 1, false));
-  return true;
 }
 
 UpdateMergeResult DataManager::MergeUpdate(std::string_view answer) {

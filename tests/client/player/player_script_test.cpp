@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "platform/app/input.h"
 #include "platform/app/time.h"
 #include "platform/render/frame_renderer.h"
@@ -179,6 +183,24 @@ TEST_F(PlayerScriptTest, ExpectSpriteChecksThePictureShown) {
   heart->gameObject().SetActive(false);
   EXPECT_EQ(Run("expect-sprite Heart heart_off"),
             "test.play:1: expect-sprite Heart heart_off: \"UILobby/Heart\" is hidden");
+}
+
+TEST_F(PlayerScriptTest, ExpectSyncedWaitsForTheComparisonWhileFramesRun) {
+  EXPECT_EQ(Run("expect-synced"), "test.play:1: expect-synced: this game cannot compare its records");
+  // The answer comes some frames later, as a request's would.
+  std::function<void(std::string)> pending;
+  std::string difference;
+  driver_.compareRecords = [&](std::function<void(std::string)> done) { pending = std::move(done); };
+  OnEachFrame([&] {
+    if (pending && engine::Time::frameCount() % 5 == 0) std::exchange(pending, nullptr)(difference);
+  });
+  EXPECT_EQ(Run("expect-synced"), "");
+  difference = "/NICK: the game holds \"Noa\", the backend \"Iri\"";
+  EXPECT_EQ(Run("expect-synced"),
+            "test.play:1: expect-synced: the records differ from a fresh get-all: " + difference);
+  driver_.compareRecords = [](std::function<void(std::string)>) {};
+  OnEachFrame([] {});
+  EXPECT_EQ(Run("expect-synced"), "test.play:1: expect-synced: the backend did not answer the get-all");
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "client/net/records_check.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+#include "client/data/data_manager.h"
+#include "client/net/backend_connection.h"
+#include "client/net/network_manager.h"
+#include "platform/app/device.h"
+#include "platform/json/fill.h"
+
+namespace Vantor {
+namespace {
+
+using Json = nlohmann::json;
+
+void SortLists(Json& j) {
+  if (j.is_object()) {
+    for (auto& [key, value] : j.items()) SortLists(value);
+  } else if (j.is_array()) {
+    for (auto& value : j) SortLists(value);
+    std::sort(j.begin(), j.end(), [](const Json& a, const Json& b) { return a.dump() < b.dump(); });
+  }
+}
+
+Json Comparable(const USER_DATA& records) {
+  Json j = engine::json::ToJson(records);
+  j.erase("DT");
+  SortLists(j);
+  return j;
+}
+
+// A value for a message; long lists and records are cut short.
+std::string Shown(const Json& value) {
+  static constexpr std::size_t kLONGEST = 160;
+  std::string text = value.dump();
+  if (text.size() > kLONGEST) text = text.substr(0, kLONGEST) + "...";
+  return text;
+}
+
+}  // namespace
+
+std::string RecordsDifference(const USER_DATA& held, const USER_DATA& fresh) {
+  const Json from = Comparable(held);
+  const Json to = Comparable(fresh);
+  if (from == to) return {};
+  const Json patch = Json::diff(from, to);
+  const Json& first = patch.at(0);
+  const std::string path = first.at("path").get<std::string>();
+  const Json::json_pointer at(path);
+  std::string what;
+  if (first.at("op") == "add") {
+    what = "the game lacks it, the backend holds " + Shown(first.at("value"));
+  } else if (first.at("op") == "remove") {
+    what = "the game holds " + Shown(from.at(at)) + ", the backend lacks it";
+  } else {
+    what = "the game holds " + Shown(from.at(at)) + ", the backend " + Shown(first.at("value"));
+  }
+  std::string text = path + ": " + what;
+  if (patch.size() > 1) text += " (and " + std::to_string(patch.size() - 1) + " more)";
+  return text;
+}
+
+void CompareWithFreshGetAll(std::function<void(std::string difference)> done) {
+  NetworkManager& net = NetworkManager::Instance();
+  const std::string uuid = BackendConnection::Instance().GetUUID();
+  if (uuid.empty()) {
+    done("no one is signed in");
+    return;
+  }
+  // The envelope the sign-in sends.
+  Json envelope = {{"UUID", uuid},
+                   {"COUNTRY", engine::Device::info().systemLanguage},
+                   {"LOCAL_DT", std::to_string(net.GetCurrentUTCTime())}};
+  net.StartRequest(NetworkManager::kFUNC_GET_ALL, std::move(envelope),
+                   [done = std::move(done)](const std::string& result, bool isError) {
+                     if (isError) {
+                       done("the get-all failed");
+                       return;
+                     }
+                     if (const Json answer = Json::parse(result, nullptr, false);
+                         answer.is_object() && answer.contains("ERROR") &&
+                         answer["ERROR"].is_number_integer() && answer["ERROR"] != 0) {
+                       done("the backend refused the get-all: " + Shown(answer["ERROR"]));
+                       return;
+                     }
+                     DataManager& dm = DataManager::Instance();
+                     const std::optional<USER_DATA> fresh = dm.ReadUserData(result);
+                     if (!fresh) {
+                       done("the get-all answer does not read");
+                       return;
+                     }
+                     done(RecordsDifference(dm.UserData(), *fresh));
+                   });
+}
+
+}  // namespace Vantor
