@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "client/data/data_manager.h"
 #include "client/net/backend_connection.h"
@@ -40,6 +43,36 @@ std::string Shown(const Json& value) {
   return text;
 }
 
+// The first entry of `list` that `other` lacks, counting repeats; none when there is no such entry.
+std::optional<Json> FirstMissing(const Json& list, const Json& other) {
+  std::multiset<std::string> left;
+  for (const Json& e : other) left.insert(e.dump());
+  for (const Json& e : list) {
+    const auto it = left.find(e.dump());
+    if (it == left.end()) return e;
+    left.erase(it);
+  }
+  return std::nullopt;
+}
+
+// Where a list gained or lost entries on the way to `path`: the outermost list whose length
+// differs, with an entry only one side holds. Positions in a sorted list say little then.
+std::optional<std::string> ListDifference(const Json& from, const Json& to, Json::json_pointer path) {
+  std::vector<Json::json_pointer> way;
+  for (; !path.empty(); path = path.parent_pointer()) way.push_back(path);
+  for (auto it = way.rbegin(); it != way.rend(); ++it) {
+    if (!from.contains(*it) || !to.contains(*it)) break;
+    const Json& a = from.at(*it);
+    const Json& b = to.at(*it);
+    if (!a.is_array() || !b.is_array() || a.size() == b.size()) continue;
+    if (const std::optional<Json> gone = FirstMissing(a, b))
+      return it->to_string() + ": the game holds " + Shown(*gone) + ", the backend lacks it";
+    if (const std::optional<Json> come = FirstMissing(b, a))
+      return it->to_string() + ": the game lacks " + Shown(*come) + ", the backend holds it";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string RecordsDifference(const USER_DATA& held, const USER_DATA& fresh) {
@@ -50,15 +83,16 @@ std::string RecordsDifference(const USER_DATA& held, const USER_DATA& fresh) {
   const Json& first = patch.at(0);
   const std::string path = first.at("path").get<std::string>();
   const Json::json_pointer at(path);
-  std::string what;
-  if (first.at("op") == "add") {
-    what = "the game lacks it, the backend holds " + Shown(first.at("value"));
+  std::string text;
+  if (std::optional<std::string> list = ListDifference(from, to, at)) {
+    text = std::move(*list);
+  } else if (first.at("op") == "add") {
+    text = path + ": the game lacks " + Shown(first.at("value")) + ", the backend holds it";
   } else if (first.at("op") == "remove") {
-    what = "the game holds " + Shown(from.at(at)) + ", the backend lacks it";
+    text = path + ": the game holds " + Shown(from.at(at)) + ", the backend lacks it";
   } else {
-    what = "the game holds " + Shown(from.at(at)) + ", the backend " + Shown(first.at("value"));
+    text = path + ": the game holds " + Shown(from.at(at)) + ", the backend " + Shown(first.at("value"));
   }
-  std::string text = path + ": " + what;
   if (patch.size() > 1) text += " (and " + std::to_string(patch.size() - 1) + " more)";
   return text;
 }

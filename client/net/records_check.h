@@ -11,7 +11,8 @@
 namespace Vantor {
 
 // The first place two record sets differ, as a JSON pointer with both values
-// ("/ITEM/2/QTY: the game holds 3, the backend 4"); empty when they are equal. The session stamp
+// ("/ITEM/2/QTY: the game holds 3, the backend 4"; for a list that gained or lost entries, one
+// entry only one side holds); empty when they are equal. The session stamp
 // DT is left out, and lists stand for sets, so they are compared in a sorted order.
 std::string RecordsDifference(const USER_DATA& held, const USER_DATA& fresh);
 

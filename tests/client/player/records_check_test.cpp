@@ -34,9 +34,9 @@ TEST(RecordsDifference, NamesTheFirstPathThatDiffers) {
       {"an amount in a list", [](USER_DATA& u) { u.ITEM[1].QTY = 6; },
        "/ITEM/1/QTY: the game holds 5, the backend 6"},
       {"an entry the game lacks", [](USER_DATA& u) { u.EPISODE.push_back(3); },
-       "/EPISODE/2: the game lacks it, the backend holds 3"},
-      {"an entry the backend lacks", [](USER_DATA& u) { u.EPISODE.pop_back(); },
-       "/EPISODE/1: the game holds 2, the backend lacks it"},
+       "/EPISODE: the game lacks 3, the backend holds it"},
+      {"an entry the backend lacks", [](USER_DATA& u) { u.EPISODE = {1}; },
+       "/EPISODE: the game holds 2, the backend lacks it"},
   };
   for (const Case& c : cases) {
     USER_DATA changed = held;
