@@ -126,7 +126,11 @@ void CompareWithFreshGetAll(std::function<void(std::string difference)> done) {
                        done("the get-all answer does not read");
                        return;
                      }
-                     done(RecordsDifference(dm.UserData(), *fresh));
+                     std::string difference = RecordsDifference(dm.UserData(), *fresh);
+                     // The get-all renewed the session stamp on the backend: the game takes the new
+                     // one, as after any get-all, or its next update would be refused as stale.
+                     dm.UserData().DT = fresh->DT;
+                     done(std::move(difference));
                    });
 }
 

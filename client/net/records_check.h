@@ -17,7 +17,8 @@ namespace Vantor {
 std::string RecordsDifference(const USER_DATA& held, const USER_DATA& fresh);
 
 // Asks the backend for the whole records and reports RecordsDifference against the held ones, or
-// why there is nothing to compare. The held records are left as they are.
+// why there is nothing to compare. The held records are left as they are, but for the session
+// stamp DT, which the get-all renews on the backend.
 void CompareWithFreshGetAll(std::function<void(std::string difference)> done);
 
 }  // namespace Vantor

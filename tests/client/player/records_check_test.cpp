@@ -68,12 +68,13 @@ TEST_F(RecordsCheckTest, PassesInStepAndNamesWhatDiffersWithoutTouchingTheRecord
   ASSERT_TRUE(Settle());
 
   // A merge gone wrong: the game holds a name the backend never stored.
-  const std::int64_t stamp = dm().UserData().DT;
   dm().UserData().NICK = "Detective Iri";
   const nlohmann::json before = Records();
   EXPECT_EQ(Check(), R"(/NICK: the game holds "Detective Iri", the backend "Detective Noa")");
   EXPECT_EQ(Records(), before);
-  EXPECT_EQ(dm().UserData().DT, stamp);
+  EXPECT_FALSE(PopupShown());
+  // The check's get-all renewed the session; the game's next update is still its own.
+  EXPECT_TRUE(Update({{"NICK", "Detective Ivo"}}));
   EXPECT_FALSE(PopupShown());
 }
 
