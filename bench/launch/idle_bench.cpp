@@ -33,6 +33,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kToLobby =
     "wait-for UITestAccount/Window/Row0 60\n"
+    "tap UIPrivacyPopup/Window/Age/Field\n"
+    "wait-for UIAgePopup/Window/Scroll/Grid/Age16 5\n"
+    "tap UIAgePopup/Window/Scroll/Grid/Age16\n"
+    "wait 1\n"
+    "tap UIPrivacyPopup/Window/Continue\n"
+    "wait 1\n"
     "tap UITestAccount/Window/Row0\n"
     "wait-for UIScript/Box/BG 60\n"
     "tap UIScriptOption/GiveUp/Button\n"
