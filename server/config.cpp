@@ -87,9 +87,10 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   if (!listen.empty() && !ParseListen(listen, config.host, config.port)) {
     throw std::runtime_error("setting \"listen\" is not HOST:PORT");
   }
-  std::string db, content;
+  std::string db, content, web;
   Take(j, "db", db);
   Take(j, "content", content);
+  Take(j, "web", web);
   // Relative paths in the file are relative to the file.
   const auto base = file.parent_path();
   if (!db.empty())
@@ -97,6 +98,7 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   if (!content.empty())
     config.content =
         std::filesystem::path(content).is_absolute() ? std::filesystem::path(content) : base / content;
+  if (!web.empty()) config.web = std::filesystem::path(web).is_absolute() ? std::filesystem::path(web) : base / web;
   Take(j, "project", config.project);
   Take(j, "region", config.region);
   Take(j, "api_key", config.api_key);

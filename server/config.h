@@ -21,6 +21,7 @@ struct ServerConfig {
   int port = 0;  // 0: any free port
   std::filesystem::path db = "veridane.db";
   std::filesystem::path content;  // holds AOS/{version}/...; empty: no content host
+  std::filesystem::path web;      // the browser build served under /play/; empty: none
   std::string project = "veridane-local";
   std::string region = "us-central1";
   // Empty keys are generated on first start and stored with the data.

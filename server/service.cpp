@@ -7,6 +7,7 @@
 #include "platform/log/log.h"
 #include "platform/services/jwt.h"
 #include "server/content_host.h"
+#include "server/web_host.h"
 #include "server/functions.h"
 #include "server/identity.h"
 #include "server/json_limits.h"
@@ -52,12 +53,12 @@ constexpr std::string_view kAccountsPrefix = "/identitytoolkit.googleapis.com/v1
 constexpr std::string_view kTokenPath = "/securetoken.googleapis.com/v1/token";
 
 struct Route {
-  enum class Kind { kNone, kAccounts, kToken, kFunction, kContent } kind = Kind::kNone;
+  enum class Kind { kNone, kAccounts, kToken, kFunction, kContent, kWeb } kind = Kind::kNone;
   std::string name;  // the accounts method or the function
   std::string project, region;
 };
 
-Route Match(const HttpRequest& req, bool has_content) {
+Route Match(const HttpRequest& req, bool has_content, bool has_web) {
   const auto& path = req.path;
   if (req.method == "POST") {
     if (path.rfind(kAccountsPrefix, 0) == 0) {
@@ -79,6 +80,9 @@ Route Match(const HttpRequest& req, bool has_content) {
   }
   if ((req.method == "GET" || req.method == "HEAD") && has_content && path.rfind("/AOS/", 0) == 0) {
     return {Route::Kind::kContent, {}, {}, {}};
+  }
+  if ((req.method == "GET" || req.method == "HEAD") && has_web && IsWebPath(path)) {
+    return {Route::Kind::kWeb, {}, {}, {}};
   }
   return {};
 }
@@ -164,13 +168,14 @@ std::string Service::functionsUrl() const { return baseUrl() + "/" + config_.pro
 
 Admission Service::Admit(const HttpRequest& head) {
   Admission a;
-  const auto route = Match(head, !config_.content.empty());
+  const auto route = Match(head, !config_.content.empty(), !config_.web.empty());
   const auto& address = head.remote_address;
   switch (route.kind) {
     case Route::Kind::kNone:
       a.refusal = NotFound();
       return a;
     case Route::Kind::kContent:
+    case Route::Kind::kWeb:
       return a;
     case Route::Kind::kAccounts:
     case Route::Kind::kToken: {
@@ -222,7 +227,7 @@ Admission Service::Admit(const HttpRequest& head) {
 }
 
 HttpResponse Service::Handle(HttpRequest& req) {
-  const auto route = Match(req, !config_.content.empty());
+  const auto route = Match(req, !config_.content.empty(), !config_.web.empty());
   try {
     switch (route.kind) {
       case Route::Kind::kAccounts:
@@ -233,6 +238,8 @@ HttpResponse Service::Handle(HttpRequest& req) {
         return Function(req, route.name);
       case Route::Kind::kContent:
         return ServeContent(config_.content, req);
+      case Route::Kind::kWeb:
+        return ServeWeb(config_.web, {config_.api_key, config_.project, config_.region}, req);
       case Route::Kind::kNone:
         break;
     }
