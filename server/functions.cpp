@@ -4,9 +4,9 @@
 #include <charconv>
 #include <chrono>
 #include <thread>
-#include <filesystem>
 
 #include "platform/log/log.h"
+#include "server/economy/content_tables.h"
 #include "server/error_codes.h"
 #include "server/json_limits.h"
 #include "server/packet.h"
@@ -97,19 +97,7 @@ CallOutcome Functions::Dispatch(const std::string& name, const nlohmann::json& d
   return UpdateActiveDt(data, *auth);
 }
 
-int Functions::BundleVersion() const {
-  int best = 0;
-  std::error_code ec;
-  if (config_.content.empty()) return 0;
-  for (const auto& entry : std::filesystem::directory_iterator(config_.content / "AOS", ec)) {
-    if (!entry.is_directory(ec)) continue;
-    const auto name = entry.path().filename().string();
-    int v = 0;
-    const auto [p, err] = std::from_chars(name.data(), name.data() + name.size(), v);
-    if (err == std::errc() && p == name.data() + name.size() && v > best) best = v;
-  }
-  return best;
-}
+int Functions::BundleVersion() const { return economy::ContentLibrary::NewestVersion(config_.content); }
 
 CallOutcome Functions::ServerData() {
   Json answer = Json::parse(config_.server_data.dump());
