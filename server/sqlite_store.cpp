@@ -64,8 +64,9 @@ void ExecOn(sqlite3* db, const char* sql) {
   }
 }
 
-// Binding and reading helpers over a cached statement; the statement is reset when the row goes,
-// so no read stays open on an old snapshot.
+// Binding and reading helpers over a cached statement. The statement is reset when the row goes
+// (at the end of the scope that read it), never left for its next use: a statement left stepped
+// keeps its read open on an old snapshot, and no checkpoint can copy the log past that.
 class Row {
  public:
   Row(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
@@ -122,6 +123,8 @@ class SqliteStore::Connection {
       ExecOn(db_, "PRAGMA foreign_keys = ON");
       // The checkpointer copies the log into the file; no commit waits for that.
       sqlite3_wal_autocheckpoint(db_, 0);
+      // A log that once grew past this is cut back when it starts over.
+      ExecOn(db_, "PRAGMA journal_size_limit = 4194304");
     } catch (...) {
       sqlite3_close(db_);
       throw;
@@ -199,33 +202,26 @@ class SqliteStore::Commits {
   }
 
   // With `lock` (of `mutex`) held and the reads found unchanged: stores `writes` in a batch and
-  // returns once it is stored. Throws Conflict when the work must run again.
+  // returns once it is stored (with `lock` released). Throws Conflict when the work must run
+  // again. A commit that finds a batch being stored waits on a signal of its own: the one that
+  // stored it wakes it directly, so no waiter queues for the shared lock only to learn that it
+  // is done, and the first one still queued is told to store the next batch.
   void Store(std::unique_lock<std::mutex>& lock, std::vector<Write>& writes, const Slots& slots,
              Connection& c) {
     Announce(slots);
-    Entry mine{&writes, &slots, false, {}};
-    queue_.push_back(&mine);
-    while (!mine.done) {
-      if (leading_) {
-        stored_.wait(lock);
-        continue;
-      }
-      leading_ = true;
-      std::vector<Entry*> batch(queue_.begin(), queue_.end());
-      queue_.clear();
+    auto mine = std::make_shared<Entry>(&writes, &slots);
+    if (leading_) {
+      queue_.push_back(mine);
       lock.unlock();
-      const auto outcome = StoreBatch(batch, c);
-      lock.lock();
-      for (auto* e : batch) {
-        Settle(*e->slots);
-        e->done = true;
-        e->outcome = outcome;
-      }
-      leading_ = false;
-      stored_.notify_all();
+      mine->state.wait(kWaiting, std::memory_order_acquire);
+    } else {
+      leading_ = true;
+      lock.unlock();
+      mine->state.store(kLead, std::memory_order_relaxed);
     }
-    if (mine.outcome.conflict) throw Conflict{};
-    if (mine.outcome.error) std::rethrow_exception(mine.outcome.error);
+    if (mine->state.load(std::memory_order_acquire) == kLead) Lead(mine, c);
+    if (mine->outcome.conflict) throw Conflict{};
+    if (mine->outcome.error) std::rethrow_exception(mine->outcome.error);
   }
 
   // With `sql` held: true when another process has committed since the last look.
@@ -249,12 +245,51 @@ class SqliteStore::Commits {
     bool conflict = false;
     std::exception_ptr error;
   };
+  enum State : int { kWaiting, kLead, kDone };
   struct Entry {
+    Entry(std::vector<Write>* w, const Slots* s) : writes(w), slots(s) {}
     std::vector<Write>* writes;
     const Slots* slots;
-    bool done = false;
     Outcome outcome;
+    std::atomic<int> state{kWaiting};
   };
+
+  // Stores `first` and every commit queued behind it in one transaction, then wakes them and
+  // hands the lead to the next one queued.
+  void Lead(const std::shared_ptr<Entry>& first, Connection& c) {
+    std::vector<std::shared_ptr<Entry>> batch{first};
+    {
+      std::lock_guard guard(mutex);
+      batch.insert(batch.end(), queue_.begin(), queue_.end());
+      queue_.clear();
+    }
+    std::vector<Entry*> entries;
+    for (const auto& e : batch) entries.push_back(e.get());
+    const auto outcome = StoreBatch(entries, c);
+    std::shared_ptr<Entry> next;
+    {
+      std::lock_guard guard(mutex);
+      for (const auto& e : batch) {
+        Settle(*e->slots);
+        e->outcome = outcome;
+      }
+      if (queue_.empty()) {
+        leading_ = false;
+      } else {
+        next = queue_.front();
+        queue_.pop_front();
+      }
+    }
+    // Each entry is kept alive by `batch` until its waiter has been told.
+    for (const auto& e : batch) {
+      e->state.store(kDone, std::memory_order_release);
+      e->state.notify_one();
+    }
+    if (next) {
+      next->state.store(kLead, std::memory_order_release);
+      next->state.notify_one();
+    }
+  }
 
   Outcome StoreBatch(const std::vector<Entry*>& batch, Connection& c) {
     std::lock_guard guard(sql);
@@ -290,19 +325,30 @@ class SqliteStore::Commits {
     return r.ColInt(0);
   }
 
-  std::deque<Entry*> queue_;
+  std::deque<std::shared_ptr<Entry>> queue_;
   bool leading_ = false;
-  std::condition_variable stored_;
   std::unique_ptr<std::uint32_t[]> in_flight_;
   std::unique_ptr<Connection> monitor_;
   std::int64_t seen_ = 0;
 };
 
 // Copies the write-ahead log into the database file on a thread of its own, so the disk flush
-// that takes is never inside a commit. Passive: readers and writers carry on meanwhile.
+// that takes is mostly outside any commit. A passive copy alone never lets the log start over
+// under steady load: commits keep adding to it while it copies, so it never catches up, and the
+// file grows without bound (and every read searches a longer log). So once the log holds
+// kRestartFrames, the rest is copied with this process's commits held back and the readers of
+// the old log waited out (for kRestartWaitMs at most), and the next commit writes the log from
+// its start again.
 class SqliteStore::Checkpointer {
  public:
-  Checkpointer(const std::filesystem::path& file, Sync sync) : c_(file, sync), thread_([this] { Loop(); }) {}
+  static constexpr int kRestartFrames = 1024;  // 4 MB of 4 KB pages
+  static constexpr int kLimitFrames = 1536;
+  static constexpr int kRestartWaitMs = 20;
+
+  Checkpointer(const std::filesystem::path& file, Sync sync, std::mutex& writes)
+      : c_(file, sync), writes_(writes), thread_([this] { Loop(); }) {
+    sqlite3_busy_handler(c_.db(), &Checkpointer::Busy, this);
+  }
   ~Checkpointer() {
     {
       std::lock_guard lock(mutex_);
@@ -314,20 +360,75 @@ class SqliteStore::Checkpointer {
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
+  // After a commit: the log now holds this many frames.
+  void Committed(int frames) {
+    if (frames < kRestartFrames) return;
+    {
+      std::lock_guard lock(mutex_);
+      if (due_) return;
+      due_ = true;
+    }
+    wake_.notify_one();
+  }
+
  private:
   void Loop() {
     std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; })) {
+    for (;;) {
+      wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_ || due_; });
+      if (stop_) return;
+      due_ = false;
       lock.unlock();
-      sqlite3_wal_checkpoint_v2(c_.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      Checkpoint();
       lock.lock();
     }
   }
 
+  void Checkpoint() {
+    int frames = 0;
+    int copied = 0;
+    {
+      std::lock_guard copying(copying_);
+      if (sqlite3_wal_checkpoint_v2(c_.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) !=
+          SQLITE_OK)
+        return;
+    }
+    if (frames < kRestartFrames) return;
+    // What came in while the passive copy flushed is little; copy it with the writes held back.
+    // Even when all was copied, a reader of the old log may still stop the next commit from
+    // starting it over, so those are waited out here too.
+    std::lock_guard hold(writes_);
+    Restart();
+  }
+
+ public:
+  // With the writes held back: copies the rest of the log and waits out its readers, so the next
+  // commit starts it over.
+  void Restart() {
+    std::lock_guard copying(copying_);
+    wait_until_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRestartWaitMs);
+    sqlite3_wal_checkpoint_v2(c_.db(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    wait_until_ = {};
+  }
+
+ private:
+  // A reader of the old log or another process's writer: wait for it briefly, then give up until
+  // the next round (the commits held back meanwhile matter more).
+  static int Busy(void* self, int) {
+    auto& me = *static_cast<Checkpointer*>(self);
+    if (std::chrono::steady_clock::now() >= me.wait_until_) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return 1;
+  }
+
   Connection c_;
+  std::mutex& writes_;
+  std::mutex copying_;  // one checkpoint on the connection at a time (SQLite lets no other wait)
+  std::chrono::steady_clock::time_point wait_until_{};
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
+  bool due_ = false;
   std::thread thread_;
 };
 
@@ -371,13 +472,18 @@ class SqliteTransaction final : public Transaction {
 
   std::optional<Account> LoadAccount(const std::string& uid) override {
     Reading("a", uid);
-    auto r = c_.Q("SELECT session_dt, flagged, data FROM accounts WHERE uid = ?1");
-    if (!r.Text(1, uid).Step()) return std::nullopt;
     Account a;
-    a.uid = uid;
-    a.session_dt = r.ColInt(0);
-    a.flagged = r.ColInt(1) != 0;
-    a.data = Json::parse(r.ColText(2));
+    std::string text;
+    {
+      auto r = c_.Q("SELECT session_dt, flagged, data FROM accounts WHERE uid = ?1");
+      if (!r.Text(1, uid).Step()) return std::nullopt;
+      a.uid = uid;
+      a.session_dt = r.ColInt(0);
+      a.flagged = r.ColInt(1) != 0;
+      text = r.ColText(2);
+    }
+    // The read has ended (its snapshot let go) before a large account is parsed.
+    a.data = Json::parse(text);
     return a;
   }
   void SaveAccount(const Account& a) override {
@@ -636,7 +742,8 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync) : file_(f
   Migrate(*first);
   idle_.push_back(std::move(first));
   commits_ = std::make_unique<Commits>(file_, sync_);
-  checkpointer_ = std::make_unique<Checkpointer>(file_, sync_);
+  checkpointer_ = std::make_unique<Checkpointer>(file_, sync_, commits_->sql);
+  for (auto& c : idle_) Watch(*c);
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -652,7 +759,26 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Acquire() {
       return c;
     }
   }
-  return std::make_unique<Connection>(file_, sync_);
+  auto c = std::make_unique<Connection>(file_, sync_);
+  Watch(*c);
+  return c;
+}
+
+void SqliteStore::Watch(Connection& c) {
+  sqlite3_wal_hook(
+      c.db(),
+      [](void* self, sqlite3*, const char*, int frames) {
+        auto& checkpointer = *static_cast<SqliteStore*>(self)->checkpointer_;
+        // Commits outran the checkpointer (a slow disk, a busy machine): this commit, which holds
+        // the others back, waits until the log is copied and can start over.
+        if (frames >= Checkpointer::kLimitFrames) {
+          checkpointer.Restart();
+        } else {
+          checkpointer.Committed(frames);
+        }
+        return SQLITE_OK;
+      },
+      this);
 }
 
 void SqliteStore::Release(std::unique_ptr<Connection> connection) {

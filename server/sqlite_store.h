@@ -44,6 +44,8 @@ class SqliteStore final : public Store {
   std::unique_ptr<Connection> Acquire();
   void Release(std::unique_ptr<Connection> connection);
   void Migrate(Connection& c);
+  // Tells the checkpointer how long the log has grown after each commit on `c`.
+  void Watch(Connection& c);
 
   std::filesystem::path file_;
   Sync sync_;

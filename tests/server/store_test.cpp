@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -169,6 +171,94 @@ TEST_F(StoreTest, AWorkReadsBackWhatItWrote) {
   store.Transact([&](Transaction& t) {
     EXPECT_EQ(t.LoadAccount("w")->session_dt, 7);
     EXPECT_FALSE(t.RecordPurchase("w", "p", "tx-1", 1, ""));
+    return false;
+  });
+}
+
+// An update of one account with a log entry, as onUpdateUserData stores it.
+void UpdateWithLog(Store& store, const std::string& uid, int n) {
+  store.Transact([&](Transaction& t) {
+    auto a = t.LoadAccount(uid).value_or(Account{uid, 0, false, Json{{"N", 0}}});
+    a.data["N"] = n;
+    t.AppendLog(uid, n, "Promotion", Json{{"TAG", "Promotion"}, {"DT", n}});
+    t.SaveAccount(a);
+    return true;
+  });
+}
+
+std::uintmax_t SizeOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  return ec ? 0 : size;
+}
+
+// What another connection's checkpoint can copy into the file: every frame, unless a read of the
+// store's is still open on an old snapshot.
+std::pair<int, int> OutsideCheckpoint(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  int frames = -1;
+  int copied = -1;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    // A first read finds the file in WAL mode.
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // Busy while the store's own checkpointer runs.
+    for (int i = 0; i < 100; ++i) {
+      if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_BUSY)
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  sqlite3_close(db);
+  return {frames, copied};
+}
+
+TEST_F(StoreTest, NoReadIsLeftOpenAfterItsRowsWereRead) {
+  StopService();
+  SqliteStore store(dir() / "data.db");
+  for (int n = 0; n < 20; ++n) UpdateWithLog(store, "u" + std::to_string(n % 3), n);
+  // Every kind of read, each returning a row.
+  store.Transact([&](Transaction& t) {
+    EXPECT_TRUE(t.LoadAccount("u1"));
+    EXPECT_FALSE(t.ReadLog("u1").empty());
+    t.PutSetting("k", "v");
+    return true;
+  });
+  store.Transact([&](Transaction& t) {
+    EXPECT_EQ(t.GetSetting("k"), "v");
+    EXPECT_TRUE(t.LoadAccount("u2"));
+    return false;
+  });
+  EXPECT_GE(store.schemaVersion(), 1);
+  const auto [frames, copied] = OutsideCheckpoint(dir() / "data.db");
+  EXPECT_GT(frames, 0);
+  EXPECT_EQ(copied, frames);
+}
+
+TEST_F(StoreTest, TheLogStaysSmallUnderSustainedUpdates) {
+  StopService();
+  const auto file = dir() / "data.db";
+  const auto wal = dir() / "data.db-wal";
+  SqliteStore store(file);
+  constexpr int kThreads = 8;
+  constexpr int kUpdates = 10'000;
+  std::atomic<int> next{0};
+  std::atomic<std::uintmax_t> largest{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      for (int n = next++; n < kUpdates; n = next++) {
+        UpdateWithLog(store, "player" + std::to_string(n % 64), n);
+        if (i == 0) largest = std::max(largest.load(), SizeOf(wal));
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_LT(largest.load(), 8U << 20) << "the write-ahead log grew to " << largest.load() << " bytes";
+  // Nothing was lost on the way.
+  store.Transact([&](Transaction& t) {
+    std::size_t logged = 0;
+    for (int p = 0; p < 64; ++p) logged += t.ReadLog("player" + std::to_string(p)).size();
+    EXPECT_EQ(logged, static_cast<std::size_t>(kUpdates));
     return false;
   });
 }
