@@ -85,6 +85,11 @@ void AddEpisodeSamples() {
   });
 }
 
+// The badge as the lobby shows it once its delay has run out.
+void AddRewardAdSamples() {
+  ScreenGallery::AddSample("Prefabs/UI/Ads/UIRandomRewardAd", [](engine::SceneObject& s) { Active(s, "Root", true); });
+}
+
 }  // namespace
 
 void AddGallerySamples() {
@@ -92,6 +97,7 @@ void AddGallerySamples() {
   AddEndingSamples();
   AddTutorialSamples();
   AddEpisodeSamples();
+  AddRewardAdSamples();
 }
 
 }  // namespace veridane

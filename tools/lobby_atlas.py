@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes resources/Atlas/Lobby.png and Lobby.json: the lobby and top-bar pictures (play-button art,
-item icons, heart slots, button frames, badges, page dots, the speech bubble).
+item icons, heart slots, button frames, badges, page dots, the speech bubble, the eight looks of
+the free-clover ad badge).
 
 Shapes are signed distance functions, so edges come out smooth without an image library; words
 on the play buttons use a small block font. Run it again after changing a picture."""
@@ -129,6 +130,26 @@ def clover(s):
     return union(*leaves, stem)
 
 
+def clover_ad(ring, back, turn):
+    """The free-clover badge: a ringed disc with a clover, turned by `turn` degrees, and a play mark."""
+    s, c = 112, 56
+    a = math.radians(turn)
+    ca, sa = math.cos(a), math.sin(a)
+    leaf = clover(64)
+
+    def turned(x, y):
+        dx, dy = x - c, y - c + 4
+        return leaf(dx * ca + dy * sa + 32, -dx * sa + dy * ca + 32)
+    return (s, s, [(circle(c, c, 53), back + (255,), ring + (255,), 5),
+                   (circle(c, c, 44), (0, 0, 0, 0), ring + (120,), 2),
+                   (turned, GREEN + (255,), INK + (255,), 2.5),
+                   (circle(88, 88, 17), ROSE + (255,), WHITE + (255,), 3),
+                   (triangle(90, 88, 8), WHITE + (255,), (0, 0, 0, 0), 0)], None)
+
+
+CLOVER_AD_LOOKS = [(BRASS, NAVY, 0), (CREAM, TEAL, -14), (BRASS, INK, 12), (WHITE, NAVY, -24),
+                   (CREAM, INK, 22), (BRASS, TEAL, -6), (WHITE, INK, 8), (CREAM, NAVY, -30)]
+
 PICTURES = {
     "button8_kg": play_button(NAVY, BRASS, "EPISODE", triangle(58, 66, 26)),
     "button13_prologue": play_button(TEAL, CREAM, "PROLOGUE", triangle(50, 66, 24)),
@@ -153,6 +174,8 @@ PICTURES = {
                         (lambda x, y: max(circle(65, 65, 40.5)(x, y), circle(84, 56, 36)(x, y)),
                          NAVY + (190,), (0, 0, 0, 0), 0)], None),
 }
+for n, (ring, back, turn) in enumerate(CLOVER_AD_LOOKS, start=1):
+    PICTURES["maincloverad_%d" % n] = clover_ad(ring, back, turn)
 
 
 def render(width, height, layers):

@@ -37,6 +37,8 @@
 #include "client/economy/economy_wiring.h"
 #include "client/economy/iap_manager.h"
 #include "client/economy/ui_mail.h"
+#include "client/economy/ui_offerwall.h"
+#include "client/economy/ui_random_reward_ad.h"
 #include "client/economy/ui_shop.h"
 #include "client/net/active_user_tracker.h"
 #include "client/net/backend_connection.h"
@@ -197,8 +199,10 @@ void BindHub(HubHooks& hub) {
   hub.pushMail = [] { GameManager::Instance().Push<UIMail>(Constants::kPREFAB_UI_MAIL); };
   hub.pushShop = [](bool packageTab) { PushShopScreen(packageTab); };
   hub.pushCharacter = [] { GameManager::Instance().Push<UITypicalCharacter>(Constants::kPREFAB_UI_TYPICAL_CHARACTER); };
-  hub.pushOfferwall = NotAvailableYet("HubHooks.pushOfferwall");
-  hub.pushRandomRewardAd = SkippedForNow("HubHooks.pushRandomRewardAd");
+  hub.pushOfferwall = [] { GameManager::Instance().Push<UIOfferwall>(Constants::kPREFAB_UI_AD_OFFERWALL); };
+  hub.pushRandomRewardAd = [] {
+    GameManager::Instance().Push<UIRandomRewardAd>(Constants::kPREFAB_UI_AD_RANDOM_REWARD);
+  };
   hub.pushSpecialPackage = [] {
     GameManager::Instance().Push<UIShopSpecialPopup>(Constants::kPREFAB_UI_SHOP_SPECIAL_POPUP);
   };

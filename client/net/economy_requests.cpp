@@ -322,17 +322,18 @@ void NetworkManager::ReqBuyEvidence(const EVIDENCE_DATA& evidence, Callback call
 
 // ---- ads, exchanges and hearts ----
 
-void NetworkManager::ReqSDRewardedAD(Callback callback) {
+void NetworkManager::ReqSDRewardedAD(Callback callback, Callback failure) {
   const int reward = DataManager::Instance().GetValue(Constants::kIVALUE_SD_RV_AD_REWARD);
   Json packet = Json::object();
   packet["SHOW_SD_RV_DT"] = std::to_string(GetCurrentUTCTime());
   ConvertToConsumeItem(packet, ItemChange(Constants::kITEM_CLOVER, reward));
   AddLogJson(packet, kLOG::SDRewardedAd, Constants::kITEM_CLOVER, reward);
-  ReqUpdateUserData(packet, std::move(callback));
+  ReqUpdateUserData(packet, std::move(callback), true, std::move(failure));
 }
 
-void NetworkManager::ReqCancelSDRewardedAD(Callback callback) {
-  ReqUpdateUserData(Json{{"SHOW_SD_RV_DT", std::to_string(GetCurrentUTCTime())}}, std::move(callback));
+void NetworkManager::ReqCancelSDRewardedAD(Callback callback, Callback failure) {
+  ReqUpdateUserData(Json{{"SHOW_SD_RV_DT", std::to_string(GetCurrentUTCTime())}}, std::move(callback), true,
+                    std::move(failure));
 }
 
 void NetworkManager::ReqExchangeItem(int givenCode, int givenQty, int receivedCode, int receivedQty,

@@ -174,8 +174,8 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
   void ReqBuyEpisode(const EPISODE_SEQ_DATA& episode, Callback callback);
   void ReqBuySideStory(int sideStoryIndex, int price, Callback callback);
   void ReqBuyEvidence(const EVIDENCE_DATA& evidence, Callback callback);
-  void ReqSDRewardedAD(Callback callback);
-  void ReqCancelSDRewardedAD(Callback callback);
+  void ReqSDRewardedAD(Callback callback, Callback failure = {});
+  void ReqCancelSDRewardedAD(Callback callback, Callback failure = {});
   void ReqExchangeItem(int givenCode, int givenQty, int receivedCode, int receivedQty, Callback callback,
                        Callback failure = {});
   void ReqObtainHeart(int qty);
