@@ -66,7 +66,8 @@ std::vector<SourceFile> Scan(const fs::path& source, LintReport& report) {
 
 }  // namespace
 
-Content ReadContent(const fs::path& source, LintReport& report, const ProgressFn& progress) {
+Content ReadContent(const fs::path& source, LintReport& report, const ProgressFn& progress,
+                    const ReadOptions& options) {
   auto files = Scan(source, report);
   // Pictures that make up an atlas are packed inside it, not as assets of their own.
   std::set<fs::path> spriteFiles;
@@ -82,7 +83,7 @@ Content ReadContent(const fs::path& source, LintReport& report, const ProgressFn
   std::mutex progressMutex;
   auto work = [&] {
     for (std::size_t i = next++; i < files.size(); i = next++) {
-      results[i] = ConvertFile(files[i], report);
+      results[i] = ConvertFile(files[i], report, {options.render, options.cache});
       std::size_t finished = ++done;
       if (progress) {
         std::lock_guard lock(progressMutex);

@@ -41,6 +41,14 @@ struct Content {
 // Called with (done, total) as sources are rendered; from worker threads, one call at a time.
 using ProgressFn = std::function<void(std::size_t, std::size_t)>;
 
-Content ReadContent(const std::filesystem::path& source, LintReport& report, const ProgressFn& progress = {});
+class RenderCache;
+
+struct ReadOptions {
+  bool render = true;            // false: check pictures and sounds without making them (a lint)
+  RenderCache* cache = nullptr;  // renders of unchanged sources, when given
+};
+
+Content ReadContent(const std::filesystem::path& source, LintReport& report, const ProgressFn& progress = {},
+                    const ReadOptions& options = {});
 
 }  // namespace pack

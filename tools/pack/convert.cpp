@@ -3,6 +3,7 @@
 #include "platform/storage/atomic_file.h"
 #include "tools/pack/atlas_pack.h"
 #include "tools/pack/json_text.h"
+#include "tools/pack/render_cache.h"
 #include "tools/pack/svg.h"
 #include "tools/pack/synth.h"
 
@@ -59,6 +60,25 @@ std::optional<Image> Picture(const fs::path& file, const std::string& display, L
   return image;
 }
 
+// A picture source checked without drawing it: a PNG by its header, an SVG by parsing it.
+bool PictureReadable(const fs::path& file, const std::string& display, LintReport& report) {
+  auto bytes = engine::ReadWholeFile(file);
+  if (!bytes) {
+    report.Error(display, 0, "", "cannot be read");
+    return false;
+  }
+  std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+  if (file.extension() != ".svg") {
+    if (engine::ReadPngSize(data)) return true;
+    report.Error(display, 0, "", "not a PNG picture");
+    return false;
+  }
+  std::string error;
+  if (SvgSize(data, error)) return true;
+  report.Error(display, 0, "", error);
+  return false;
+}
+
 std::optional<nlohmann::json> AtlasSprites(const SourceFile& f, const nlohmann::json& doc, LintReport& report) {
   auto it = doc.find("sprites");
   if (!doc.is_object() || it == doc.end() || !it->is_object()) {
@@ -68,12 +88,13 @@ std::optional<nlohmann::json> AtlasSprites(const SourceFile& f, const nlohmann::
   return *it;
 }
 
-std::vector<ContentAsset> Atlas(const SourceFile& f, const std::string& text, LintReport& report) {
+std::vector<ContentAsset> Atlas(const SourceFile& f, const std::string& text, bool render, LintReport& report) {
   auto doc = Json(f, text, report);
   if (!doc) return {};
   auto list = AtlasSprites(f, *doc, report);
   if (!list) return {};
   std::vector<std::pair<std::string, Image>> sprites;
+  std::set<std::string> names;
   bool ok = true;
   for (const auto& [name, file] : list->items()) {
     if (!file.is_string()) {
@@ -88,6 +109,11 @@ std::vector<ContentAsset> Atlas(const SourceFile& f, const std::string& text, Li
       ok = false;
       continue;
     }
+    if (!render) {
+      ok = PictureReadable(path, display, report) && ok;
+      names.insert(name);
+      continue;
+    }
     auto image = Picture(path, display, report);
     if (!image) {
       ok = false;
@@ -96,6 +122,16 @@ std::vector<ContentAsset> Atlas(const SourceFile& f, const std::string& text, Li
     sprites.emplace_back(name, std::move(*image));
   }
   if (!ok) return {};
+  std::string stem = Stem(f.relative, ".atlas.json");
+  if (!render) {
+    std::vector<ContentAsset> out;
+    for (const char* ext : {".asset", ".prefab"}) {
+      auto a = Make(f, stem + ext, AssetKind::kAtlas, {});
+      a.sprites = names;
+      out.push_back(std::move(a));
+    }
+    return out;
+  }
   auto packed = PackSprites(sprites);
   std::string error;
   auto payload = engine::SpriteAtlas::Encode(EncodePng(packed.sheet), packed.sprites, error);
@@ -105,7 +141,6 @@ std::vector<ContentAsset> Atlas(const SourceFile& f, const std::string& text, Li
   }
   // Callers ask for an atlas with either of the two extensions that atlases carry; the bundle
   // stores the payload once under both names.
-  std::string stem = Stem(f.relative, ".atlas.json");
   std::vector<ContentAsset> out;
   for (const char* ext : {".asset", ".prefab"}) {
     auto a = Make(f, stem + ext, AssetKind::kAtlas, *payload);
@@ -115,18 +150,30 @@ std::vector<ContentAsset> Atlas(const SourceFile& f, const std::string& text, Li
   return out;
 }
 
-std::vector<ContentAsset> Sound(const SourceFile& f, const std::string& text, bool voice, LintReport& report) {
+std::vector<ContentAsset> Sound(const SourceFile& f, const std::string& text, bool voice, bool render,
+                                LintReport& report) {
   auto doc = Json(f, text, report);
   if (!doc) return {};
+  // Effects are asked for as WAV, music and voices as Ogg Vorbis.
+  const bool wav = f.bundle == "effect";
+  std::string stem = Stem(f.relative, voice ? ".voice.json" : ".tone.json");
   std::string error;
+  if (!render) {
+    if (!(voice ? CheckVoice(*doc, error) : CheckTone(*doc, error))) {
+      report.Error(f.display, 0, "", error);
+      return {};
+    }
+    if (!wav && !OggVorbisAvailable()) {
+      report.Error(f.display, 0, "", "Ogg Vorbis needs libvorbisenc, which this build did not find");
+      return {};
+    }
+    return {Make(f, stem + (wav ? ".wav" : ".ogg"), AssetKind::kAudio, {})};
+  }
   auto samples = voice ? SynthesiseVoice(*doc, error) : SynthesiseTone(*doc, error);
   if (!samples) {
     report.Error(f.display, 0, "", error);
     return {};
   }
-  // Effects are asked for as WAV, music and voices as Ogg Vorbis.
-  const bool wav = f.bundle == "effect";
-  std::string stem = Stem(f.relative, voice ? ".voice.json" : ".tone.json");
   if (wav) return {Make(f, stem + ".wav", AssetKind::kAudio, EncodeWav(*samples))};
   auto ogg = EncodeOggVorbis(*samples);
   if (ogg.empty()) {
@@ -150,17 +197,58 @@ std::vector<fs::path> AtlasSpriteFiles(const SourceFile& atlas) {
   return out;
 }
 
-std::vector<ContentAsset> ConvertFile(const SourceFile& f, LintReport& report) {
+namespace {
+
+bool NeedsRendering(const std::string& rel) {
+  return EndsWith(rel, ".atlas.json") || EndsWith(rel, ".tone.json") || EndsWith(rel, ".voice.json") ||
+         EndsWith(rel, ".svg");
+}
+
+std::vector<ContentAsset> Render(const SourceFile& f, const std::string& text, bool render, LintReport& report) {
+  const std::string& rel = f.relative;
+  if (EndsWith(rel, ".atlas.json")) return Atlas(f, text, render, report);
+  if (EndsWith(rel, ".tone.json")) return Sound(f, text, false, render, report);
+  if (EndsWith(rel, ".voice.json")) return Sound(f, text, true, render, report);
+  if (!render) {
+    std::string error;
+    std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!SvgSize(data, error)) {
+      report.Error(f.display, 0, "", error);
+      return {};
+    }
+    return {Make(f, Stem(rel, ".svg") + ".png", AssetKind::kTexture, {})};
+  }
+  auto image = Picture(f.absolute, f.display, report);
+  if (!image) return {};
+  return {Make(f, Stem(rel, ".svg") + ".png", AssetKind::kTexture, EncodePng(*image))};
+}
+
+// Everything a render reads: where the source sits (it decides names and formats), its bytes,
+// and for an atlas each picture's place and bytes.
+std::vector<std::string> RenderInputs(const SourceFile& f, const std::string& text) {
+  std::vector<std::string> inputs = {f.bundle, f.relative, text};
+  if (EndsWith(f.relative, ".atlas.json")) {
+    for (const auto& picture : AtlasSpriteFiles(f)) {
+      inputs.push_back(picture.lexically_relative(f.absolute.parent_path()).generic_string());
+      inputs.push_back(engine::ReadWholeFile(picture).value_or("\x01missing"));
+    }
+  }
+  return inputs;
+}
+
+}  // namespace
+
+std::vector<ContentAsset> ConvertFile(const SourceFile& f, LintReport& report, const ConvertOptions& options) {
   auto text = Read(f, report);
   if (!text) return {};
   const std::string& rel = f.relative;
-  if (EndsWith(rel, ".atlas.json")) return Atlas(f, *text, report);
-  if (EndsWith(rel, ".tone.json")) return Sound(f, *text, false, report);
-  if (EndsWith(rel, ".voice.json")) return Sound(f, *text, true, report);
-  if (EndsWith(rel, ".svg")) {
-    auto image = Picture(f.absolute, f.display, report);
-    if (!image) return {};
-    return {Make(f, Stem(rel, ".svg") + ".png", AssetKind::kTexture, EncodePng(*image))};
+  if (NeedsRendering(rel)) {
+    if (!options.render || options.cache == nullptr) return Render(f, *text, options.render, report);
+    const std::string key = options.cache->Key(RenderInputs(f, *text));
+    if (auto kept = options.cache->Load(key, f.display)) return std::move(*kept);
+    auto made = Render(f, *text, true, report);
+    if (!made.empty()) options.cache->Store(key, made);
+    return made;
   }
   auto bytes = ToBytes(*text);
   if (EndsWith(rel, ".png")) {

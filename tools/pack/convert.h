@@ -20,7 +20,16 @@ struct SourceFile {
 // Files that an atlas description names as its sprites; they are not assets of their own.
 std::vector<std::filesystem::path> AtlasSpriteFiles(const SourceFile& atlas);
 
-std::vector<ContentAsset> ConvertFile(const SourceFile& file, LintReport& report);
+class RenderCache;
+
+struct ConvertOptions {
+  // False for a lint: pictures and sounds are parsed and checked (sizes, fields) but not drawn or
+  // synthesised; their assets are listed with no bytes.
+  bool render = true;
+  RenderCache* cache = nullptr;  // renders of unchanged sources, when given
+};
+
+std::vector<ContentAsset> ConvertFile(const SourceFile& file, LintReport& report, const ConvertOptions& options = {});
 
 bool EndsWith(std::string_view text, std::string_view tail);
 

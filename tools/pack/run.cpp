@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "tools/pack/content.h"
 #include "tools/pack/lint.h"
 #include "tools/pack/packer.h"
 #include "tools/pack/progress.h"
+#include "tools/pack/render_cache.h"
 
 namespace pack {
 
@@ -21,7 +23,11 @@ int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   PackOptions options;
   std::string source;
   std::string output;
-  app.add_flag("--lint-only", lintOnly, "check the content and write nothing");
+  std::string cacheDir;
+  bool noCache = false;
+  app.add_flag("--lint-only", lintOnly, "check the content and write nothing (pictures and sounds are checked, not made)");
+  app.add_option("--cache", cacheDir, "where renders of unchanged sources are kept (default OUTPUT_DIR/.pack-cache)");
+  app.add_flag("--no-cache", noCache, "render every picture and sound again");
   app.add_option("--version", options.version, "content version V; the bundles go to OUTPUT_DIR/AOS/V/")
       ->check(CLI::Range(0, 1'000'000'000));
   app.add_option("--prefix", options.assetPrefix, "folder put in front of every asset name");
@@ -48,11 +54,17 @@ int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
 
   LintReport report;
   Content content;
+  std::optional<RenderCache> cache;
+  if (!lintOnly && !noCache) cache.emplace(cacheDir.empty() ? fs::path(output) / ".pack-cache" : fs::path(cacheDir));
   {
     ProgressBar bar(out, ::isatty(::fileno(out)) != 0);
-    content = ReadContent(source, report, [&](std::size_t done, std::size_t total) {
-      bar.Update(done, total, "reading and rendering sources");
-    });
+    ReadOptions read{!lintOnly, cache ? &*cache : nullptr};
+    content = ReadContent(
+        source, report,
+        [&](std::size_t done, std::size_t total) {
+          bar.Update(done, total, lintOnly ? "reading and checking sources" : "reading and rendering sources");
+        },
+        read);
   }
   LintContent(content, report);
   for (const auto& m : report.Sorted()) std::fprintf(err, "%s\n", m.ToString().c_str());
@@ -73,6 +85,10 @@ int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
       if (m.severity == Severity::kError) std::fprintf(err, "%s\n", m.ToString().c_str());
     }
     return 1;
+  }
+  if (cache) {
+    cache->Prune();
+    std::fprintf(out, "renders: %zu reused, %zu made\n", cache->hits(), cache->misses());
   }
   for (const auto& [name, hash] : result.hashes) {
     std::fprintf(out, "%-12s %10llu bytes  %s\n", name.c_str(), static_cast<unsigned long long>(result.sizes[name]),

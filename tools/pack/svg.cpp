@@ -14,24 +14,45 @@ namespace pack {
 
 bool SvgRenderingAvailable() { return true; }
 
-std::optional<Image> RenderSvg(std::span<const std::uint8_t> svg, std::string& error) {
+namespace {
+
+// The parsed document and its size; the handle is the caller's to release.
+RsvgHandle* Parse(std::span<const std::uint8_t> svg, int& width, int& height, std::string& error) {
   GError* gerror = nullptr;
   RsvgHandle* handle = rsvg_handle_new_from_data(svg.data(), svg.size(), &gerror);
   if (handle == nullptr) {
     error = std::string("not a readable SVG: ") + (gerror != nullptr ? gerror->message : "unknown error");
     if (gerror != nullptr) g_error_free(gerror);
-    return std::nullopt;
+    return nullptr;
   }
   double w = 0;
   double h = 0;
   if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w < 1 || h < 1 || w > 8192 || h > 8192) {
     g_object_unref(handle);
     error = "the SVG gives no usable width and height";
-    return std::nullopt;
+    return nullptr;
   }
+  width = static_cast<int>(std::lround(w));
+  height = static_cast<int>(std::lround(h));
+  return handle;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> SvgSize(std::span<const std::uint8_t> svg, std::string& error) {
+  int w = 0;
+  int h = 0;
+  RsvgHandle* handle = Parse(svg, w, h, error);
+  if (handle == nullptr) return std::nullopt;
+  g_object_unref(handle);
+  return std::pair{w, h};
+}
+
+std::optional<Image> RenderSvg(std::span<const std::uint8_t> svg, std::string& error) {
   Image image;
-  image.width = static_cast<int>(std::lround(w));
-  image.height = static_cast<int>(std::lround(h));
+  RsvgHandle* handle = Parse(svg, image.width, image.height, error);
+  if (handle == nullptr) return std::nullopt;
+  GError* gerror = nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
   cairo_t* cr = cairo_create(surface);
   RsvgRectangle viewport{0, 0, static_cast<double>(image.width), static_cast<double>(image.height)};
@@ -74,6 +95,11 @@ bool SvgRenderingAvailable() { return false; }
 
 std::optional<Image> RenderSvg(std::span<const std::uint8_t>, std::string& error) {
   error = "SVG sources need librsvg, which this build did not find (install librsvg2-dev and reconfigure)";
+  return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> SvgSize(std::span<const std::uint8_t> svg, std::string& error) {
+  RenderSvg(svg, error);
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "tools/pack/image.h"
 
@@ -13,5 +14,7 @@ namespace pack {
 
 bool SvgRenderingAvailable();
 std::optional<Image> RenderSvg(std::span<const std::uint8_t> svg, std::string& error);
+// Parses the SVG and gives the size it would render at, without drawing it.
+std::optional<std::pair<int, int>> SvgSize(std::span<const std::uint8_t> svg, std::string& error);
 
 }  // namespace pack

@@ -10,7 +10,7 @@ namespace {
 
 using namespace synth;
 
-std::optional<Samples> Notes(const nlohmann::json& d, int repeats, std::string& error) {
+std::optional<Samples> Notes(const nlohmann::json& d, int repeats, bool render, std::string& error) {
   double bpm = 0;
   double volume = 0;
   if (!Number(d, "bpm", bpm, 1, 1000, error) || !Number(d, "volume", volume, 0, 1, error)) return std::nullopt;
@@ -22,6 +22,7 @@ std::optional<Samples> Notes(const nlohmann::json& d, int repeats, std::string& 
   std::string wave = d.value("wave", std::string("sine"));
   const double beat = 60.0 / bpm;
   Samples out;
+  std::size_t total = 0;  // samples so far, also when none are computed
   for (int r = 0; r < repeats; ++r) {
     for (const auto& n : *notes) {
       if (!n.is_array() || n.size() != 2 || !n[0].is_number_integer() || !n[1].is_number()) {
@@ -30,11 +31,13 @@ std::optional<Samples> Notes(const nlohmann::json& d, int repeats, std::string& 
       }
       int note = n[0].get<int>();
       double length = n[1].get<double>() * beat;
-      if (note < 0 || note > 127 || length <= 0 || static_cast<double>(out.size()) / kSampleRate + length > kMaxSeconds) {
+      if (note < 0 || note > 127 || length <= 0 || static_cast<double>(total) / kSampleRate + length > kMaxSeconds) {
         error = "a note is out of range";
         return std::nullopt;
       }
       std::size_t count = Count(length);
+      total += count;
+      if (!render) continue;
       double hz = note == 0 ? 0 : MidiHz(note);
       for (std::size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / kSampleRate;
@@ -46,18 +49,16 @@ std::optional<Samples> Notes(const nlohmann::json& d, int repeats, std::string& 
   return out;
 }
 
-}  // namespace
-
-std::optional<Samples> SynthesiseTone(const nlohmann::json& d, std::string& error) {
+std::optional<Samples> Tone(const nlohmann::json& d, bool render, std::string& error) {
   if (!d.is_object()) {
     error = "a sound description is a JSON object";
     return std::nullopt;
   }
-  if (d.contains("voices")) return Ensemble(d, error);
-  if (!d.contains("kind")) return Notes(d, d.value("loop", false) ? 4 : 1, error);
+  if (d.contains("voices")) return Ensemble(d, render, error);
+  if (!d.contains("kind")) return Notes(d, d.value("loop", false) ? 4 : 1, render, error);
   std::string kind = d["kind"].is_string() ? d["kind"].get<std::string>() : "";
-  if (kind == "notes") return Notes(d, 1, error);
-  if (kind == "layers") return Layers(d, error);
+  if (kind == "notes") return Notes(d, 1, render, error);
+  if (kind == "layers") return Layers(d, render, error);
   double hz = 0;
   double seconds = 0;
   double volume = 0;
@@ -65,6 +66,11 @@ std::optional<Samples> SynthesiseTone(const nlohmann::json& d, std::string& erro
       !Number(d, "volume", volume, 0, 1, error)) {
     return std::nullopt;
   }
+  if (kind != "tone" && kind != "chime" && kind != "click" && kind != "noise" && kind != "sweep") {
+    error = "unknown sound kind \"" + kind + "\"";
+    return std::nullopt;
+  }
+  if (!render) return Samples{};
   std::size_t count = Count(seconds);
   Samples out(count);
   Noise noise;
@@ -85,24 +91,32 @@ std::optional<Samples> SynthesiseTone(const nlohmann::json& d, std::string& erro
     } else if (kind == "noise") {
       low += alpha * (noise.Next() - low);
       v = low * Edge(t, seconds, seconds / 4);
-    } else if (kind == "sweep") {
+    } else {
       double f = hz * std::pow(0.25, t / seconds);
       phase += f / kSampleRate;
       v = std::sin(kTwoPi * phase) * Edge(t, seconds, 0.01);
-    } else {
-      error = "unknown sound kind \"" + kind + "\"";
-      return std::nullopt;
     }
     out[i] = static_cast<float>(v * volume);
   }
   return out;
 }
 
-std::optional<Samples> SynthesiseVoice(const nlohmann::json& d, std::string& error) {
+bool VoiceDescribed(const nlohmann::json& d, std::string& error) {
   if (!d.is_object() || !d.value("text", nlohmann::json()).is_string()) {
     error = "a voice description needs \"text\"";
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Samples> SynthesiseTone(const nlohmann::json& d, std::string& error) { return Tone(d, true, error); }
+bool CheckTone(const nlohmann::json& d, std::string& error) { return Tone(d, false, error).has_value(); }
+bool CheckVoice(const nlohmann::json& d, std::string& error) { return VoiceDescribed(d, error); }
+
+std::optional<Samples> SynthesiseVoice(const nlohmann::json& d, std::string& error) {
+  if (!VoiceDescribed(d, error)) return std::nullopt;
   int speaker = d.value("speaker", 0);
   std::string text = d["text"].get<std::string>();
   // Each speaker gets a base pitch of its own within a speaking range.

@@ -20,5 +20,9 @@ namespace pack {
 
 std::optional<Samples> SynthesiseTone(const nlohmann::json& description, std::string& error);
 std::optional<Samples> SynthesiseVoice(const nlohmann::json& description, std::string& error);
+// The same checks of a description as synthesis makes, without computing a single sample: what
+// a lint needs.
+bool CheckTone(const nlohmann::json& description, std::string& error);
+bool CheckVoice(const nlohmann::json& description, std::string& error);
 
 }  // namespace pack

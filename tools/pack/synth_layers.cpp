@@ -87,7 +87,7 @@ Samples Render(const Layer& l, unsigned seed) {
 
 }  // namespace
 
-std::optional<Samples> Layers(const nlohmann::json& d, std::string& error) {
+std::optional<Samples> Layers(const nlohmann::json& d, bool render, std::string& error) {
   double seconds = 0;
   double volume = 0;
   if (!Number(d, "seconds", seconds, 0.001, kMaxSeconds, error) || !Number(d, "volume", volume, 0, 1, error)) {
@@ -98,7 +98,7 @@ std::optional<Samples> Layers(const nlohmann::json& d, std::string& error) {
     error = "\"layers\" must be a list of layers";
     return std::nullopt;
   }
-  Samples mix(Count(seconds), 0.0F);
+  Samples mix(render ? Count(seconds) : 0, 0.0F);
   unsigned seed = 1;
   for (const auto& spec : layers) {
     Layer l;
@@ -118,6 +118,7 @@ std::optional<Samples> Layers(const nlohmann::json& d, std::string& error) {
         times.push_back(t.get<double>());
       }
     }
+    if (!render) continue;
     for (double offset : times) {
       const Samples s = Render(l, seed++);
       const std::size_t from = Count(start + offset);

@@ -14,6 +14,7 @@
 
 namespace pack::synth {
 
-std::optional<Samples> Layers(const nlohmann::json& description, std::string& error);
+// With render false only the description is checked and the result is empty.
+std::optional<Samples> Layers(const nlohmann::json& description, bool render, std::string& error);
 
 }  // namespace pack::synth

@@ -29,7 +29,7 @@ bool Pitches(const nlohmann::json& value, std::vector<int>& out) {
 
 }  // namespace
 
-std::optional<Samples> Ensemble(const nlohmann::json& d, std::string& error) {
+std::optional<Samples> Ensemble(const nlohmann::json& d, bool render, std::string& error) {
   double bpm = 0;
   double volume = 0;
   double repeats = 0;
@@ -71,7 +71,7 @@ std::optional<Samples> Ensemble(const nlohmann::json& d, std::string& error) {
       const bool drum = instrument == "kick" || instrument == "snare" || instrument == "hat" || instrument == "brush";
       for (int p : pitches) {
         Note note{drum ? 0 : MidiHz(p), length, level * (drum ? p / 100.0 : 1.0) / (drum ? 1.0 : std::sqrt(pitches.size()))};
-        events.push_back({Count(at), Play(instrument, note, seed++)});
+        if (render) events.push_back({Count(at), Play(instrument, note, seed++)});
       }
       at += length;
       if (at > kMaxSeconds) {
@@ -85,6 +85,7 @@ std::optional<Samples> Ensemble(const nlohmann::json& d, std::string& error) {
       return std::nullopt;
     }
   }
+  if (!render) return Samples{};
   const std::size_t length = Count(firstLength);
   Samples mix(length, 0.0F);
   for (const auto& e : events) {

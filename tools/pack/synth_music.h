@@ -12,6 +12,7 @@
 
 namespace pack::synth {
 
-std::optional<Samples> Ensemble(const nlohmann::json& description, std::string& error);
+// With render false only the description is checked and the result is empty.
+std::optional<Samples> Ensemble(const nlohmann::json& description, bool render, std::string& error);
 
 }  // namespace pack::synth
