@@ -10,6 +10,7 @@
 #include "client/core/date_time.h"
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
+#include "client/data/progress_queries.h"
 #include "client/data/story_kinds.h"
 #include "client/data/json_values.h"
 #include "platform/log/log.h"
@@ -46,15 +47,11 @@ bool DataManager::HasItem(int itemCode, int qty, bool showPopup) {
 }
 
 int DataManager::GetItemCount(int code) const {
-  if (code == 0) return 0;
-  const ITEM_DATA* row = FindItem(m_UserData.ITEM, code);
-  return row != nullptr ? row->QTY : 0;
+  return ProgressQueries::Count(m_UserData.ITEM, code);
 }
 
 int DataManager::GetConsumeItemCount(int code) const {
-  if (code == 0) return 0;
-  const ITEM_DATA* row = FindItem(m_UserData.CONSUME_ITEM, code);
-  return row != nullptr ? row->QTY : 0;
+  return ProgressQueries::Count(m_UserData.CONSUME_ITEM, code);
 }
 
 // ---- progress ----
@@ -66,9 +63,7 @@ bool DataManager::HasSynthesisCutScene(int i) const {
   return i != 0 && Contains(m_UserData.SYNTHESIS.CUT_SCENE, i);
 }
 bool DataManager::HasCutScene(int i) const {
-  const USER_DATA& u = m_UserData;
-  return Contains(u.SYNTHESIS.CUT_SCENE, i) || Contains(u.ROUND.CUT_SCENE, i) ||
-         (u.FOLLOWING.INDEX != 0 && Contains(u.FOLLOWING.CUT_SCENE, i));
+  return ProgressQueries::HasCutScene(m_UserData, i);
 }
 bool DataManager::HasRoundCompleteStory(int i) const { return Contains(m_UserData.ROUND.COMPLETE_STORY, i); }
 bool DataManager::HasSynthesisCompleteStory(int i) const {

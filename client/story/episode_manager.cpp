@@ -1,3 +1,4 @@
+#include "client/rules/row_walk.h"
 #include "client/story/episode_manager.h"
 
 #include "client/bridges/app_lovin_manager.h"
@@ -81,10 +82,9 @@ void EpisodeManager::PlayGame(const EPISODE_SEQ_DATA& data) {
 }
 
 void EpisodeManager::SelectIndex(int moveIndex, int /*dirIndex*/) {
-  const EPISODE_DATA* row = GetEpisodeData<EPISODE_DATA>(moveIndex);
-  const int scriptType = row != nullptr ? row->SCRIPT_TYPE : 0;
+  const auto step = RowWalk::AfterChoice([this](int k) { return GetEpisodeData<EPISODE_DATA>(k); }, moveIndex);
   m_RemainTime = kAUTO_DELAY;
-  if (!MoveToSelect(moveIndex + 1, scriptType)) FinishEpisode(false);
+  if (!MoveToSelect(step.next, step.scriptType)) FinishEpisode(false);
 }
 
 void EpisodeManager::DisposeUI() {

@@ -8,6 +8,8 @@
 #include "client/data/data_manager.h"
 #include "client/economy/ui_item_popup.h"
 #include "client/net/network_manager.h"
+#include "client/rules/row_walk.h"
+#include "client/rules/story_rules.h"
 #include "client/story/script_manager.h"
 #include "client/story/ui_intimacy_popup.h"
 #include "client/vn/ui_script_option.h"
@@ -32,13 +34,13 @@ void ScriptManager::AddSelect(const SELECT_DATA& data) {
 }
 
 void ScriptManager::SelectIndex(int moveIndex, int dirIndex) {
-  const EPISODE_DATA* target = GetEpisodeData<EPISODE_DATA>(moveIndex);
-  const EPISODE_DATA* next = GetEpisodeData<EPISODE_DATA>(moveIndex + 1);
-  if (next != nullptr && next->BAD_INDEX != 0) AddBadEnding(next->BAD_INDEX, GetCurrentIndex());
-  if (target != nullptr) AddLog(target->CHARACTER.CHAR_CODE, VNScriptManager::GetScript(moveIndex));
+  const auto step = RowWalk::AfterChoice([this](int k) { return GetEpisodeData<EPISODE_DATA>(k); }, moveIndex);
+  if (step.badIndex != 0) AddBadEnding(step.badIndex, GetCurrentIndex());
+  if (const EPISODE_DATA* target = GetEpisodeData<EPISODE_DATA>(moveIndex)) {
+    AddLog(target->CHARACTER.CHAR_CODE, VNScriptManager::GetScript(moveIndex));
+  }
   SetNextDirectionIndex(dirIndex);
-  const int scriptType = target != nullptr ? target->SCRIPT_TYPE : 0;
-  if (!MoveToSelect(moveIndex + 1, scriptType)) FinishEpisode(false);
+  if (!MoveToSelect(step.next, step.scriptType)) FinishEpisode(false);
 }
 
 void ScriptManager::AddBadEnding(int badIndex, int scriptIndex) {
@@ -63,11 +65,9 @@ int ScriptManager::GetImageSelectCount() const {
 
 bool ScriptManager::IsHiddenSelectOpen(const SELECT_DATA& /*choice*/) const {
   const DataManager& dm = DataManager::Instance();
-  return GetCompleteEndingCount(StoryKind::kHappyEnding) >= 1 &&
-         GetCompleteEndingCount(StoryKind::kBadEnding) >=
-             dm.GetValue(Constants::kIVALUE_MIN_BAD_ENDING_COUNT_FOR_HIDDEN) &&
-         dm.GetConsumeItemCount(Constants::kITEM_CLOVER) >=
-             dm.GetValue(Constants::kIVALUE_MIN_USED_CLOVER_FOR_HIDDEN);
+  return StoryRules::HiddenChoiceOpen(dm.UserData(), m_ListOfEndingSeq, m_ListOfBadEnding, m_ListOfDirectionSeq,
+                                      dm.GetValue(Constants::kIVALUE_MIN_BAD_ENDING_COUNT_FOR_HIDDEN),
+                                      dm.GetValue(Constants::kIVALUE_MIN_USED_CLOVER_FOR_HIDDEN));
 }
 
 // ---- bad ending and hearts ----

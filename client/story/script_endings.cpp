@@ -5,14 +5,14 @@
 
 #include "client/core/text_manager.h"
 #include "client/data/data_manager.h"
-#include "client/story/ending_counts.h"
+#include "client/rules/ending_counts.h"
+#include "client/rules/story_rules.h"
 #include "client/story/script_manager.h"
 
 namespace Vantor {
 
 bool ScriptManager::PlayEnding() {
-  const ENDING_SEQ_DATA* ending = GetEndingDirection(
-      {StoryKind::kHappyEnding, StoryKind::kNormalEnding, StoryKind::kBadEnding, StoryKind::kHiddenEnding});
+  const ENDING_SEQ_DATA* ending = GetEndingDirection(StoryRules::EndingOrder());
   if (ending == nullptr) return false;
   PrepareData(*ending);
   PlayGame(false, 0);
@@ -20,22 +20,7 @@ bool ScriptManager::PlayEnding() {
 }
 
 const ENDING_SEQ_DATA* ScriptManager::GetEndingDirection(const std::vector<int>& types) const {
-  const ROUND_DATA& round = DataManager::Instance().UserData().ROUND;
-  auto in = [](const std::vector<int>& list, int value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-  };
-  for (int type : types) {
-    const ENDING_SEQ_DATA* kept = nullptr;
-    for (const ENDING_SEQ_DATA& row : m_ListOfEndingSeq) {
-      if (row.TYPE != type || !in(round.COMPLETE_STORY, row.RESULT_INDEX)) continue;
-      const bool allPicked = std::all_of(row.NEED_INDEX.begin(), row.NEED_INDEX.end(),
-                                         [&](const INDEX_DATA& n) { return in(round.SELECT, n.INDEX); });
-      if (!allPicked) continue;
-      if (kept == nullptr || row.NEED_INDEX.size() > kept->NEED_INDEX.size()) kept = &row;
-    }
-    if (kept != nullptr) return kept;
-  }
-  return nullptr;
+  return StoryRules::PickEnding(m_ListOfEndingSeq, DataManager::Instance().UserData().ROUND, types);
 }
 
 int ScriptManager::GetEndingCount() const {

@@ -1,3 +1,4 @@
+#include "client/rules/story_rules.h"
 #include "client/story/script_manager.h"
 
 #include <algorithm>
@@ -40,10 +41,6 @@ constexpr std::string_view kCoveringScreens[] = {"UIConfig", "UIShop"};
 
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-bool AnyNeedIn(const std::vector<INDEX_DATA>& need, const std::vector<int>& list) {
-  return std::any_of(need.begin(), need.end(), [&](const INDEX_DATA& n) { return Contains(list, n.INDEX); });
 }
 
 }  // namespace
@@ -137,29 +134,8 @@ bool ScriptManager::PlayFollowingStory() {
 }
 
 bool ScriptManager::PlayMainStory() {
-  const ROUND_DATA& round = DataManager::Instance().UserData().ROUND;
-  const DIRECTION_SEQ_DATA* pick = nullptr;
-  for (const DIRECTION_SEQ_DATA& row : m_ListOfDirectionSeq) {
-    if (row.TYPE != StoryKind::kPrologue && row.TYPE != StoryKind::kMainStory) continue;
-    if (row.SCEN_NUMBER != round.MAIN_INDEX) continue;
-    switch (row.NEED_TYPE) {
-      case 0:
-        if (pick == nullptr) pick = &row;
-        break;
-      case static_cast<int>(kNEED_TYPE::MainStory):
-      case static_cast<int>(kNEED_TYPE::NormalEnding):
-        if (AnyNeedIn(row.NEED_INDEX, round.COMPLETE_STORY)) pick = &row;
-        break;
-      case static_cast<int>(kNEED_TYPE::CutScene):
-        if (AnyNeedIn(row.NEED_INDEX, round.CUT_SCENE)) pick = &row;
-        break;
-      case static_cast<int>(kNEED_TYPE::Select):
-        if (AnyNeedIn(row.NEED_INDEX, round.SELECT)) pick = &row;
-        break;
-      default:
-        break;  // hidden and happy conditions belong to side stories
-    }
-  }
+  const DIRECTION_SEQ_DATA* pick =
+      StoryRules::PickMainStory(m_ListOfDirectionSeq, DataManager::Instance().UserData().ROUND);
   if (pick == nullptr) return false;
   if (!PrepareData(*pick)) return true;
   PlayGame(false, 0);

@@ -57,9 +57,16 @@ void UISelect::UpdateUI(int /*selectCode*/, const VNSelectList& choices) {
     UpdateImageSelect(choices);
     return;
   }
+  std::vector<std::shared_ptr<SELECT_DATA>> group;
+  std::vector<ChoiceRules::Choice> rules;
+  bool hiddenOpen = false;
   for (const auto& entry : choices) {
-    auto choice = AsSelectData(entry);
-    if (choice->HIDDEN != 0 && (director == nullptr || !director->IsHiddenSelectOpen(*choice))) continue;
+    group.push_back(AsSelectData(entry));
+    rules.push_back(RulesChoice(*group.back()));
+    if (group.back()->HIDDEN != 0 && director != nullptr) hiddenOpen = director->IsHiddenSelectOpen(*group.back());
+  }
+  for (std::size_t i : ChoiceRules::Offered(rules, m_Type == kTYPE::TimeAttack, hiddenOpen)) {
+    const auto& choice = group[i];
     auto* button = PoolManager::Instance().Pop<UISelectText>(CacheTransform());
     if (button == nullptr) continue;
     button->UpdateMainStoryUI(choice);
@@ -178,16 +185,18 @@ void UISelect::Notify(const NotifyCode& code) {
 
 void UISelect::TimeOut() {
   if (m_ListOfSelect.empty()) return;
-  std::vector<UISelectText*> free;
+  std::vector<ChoiceRules::Choice> shown;
+  std::vector<std::size_t> offered;
+  std::vector<bool> owned;
   for (UISelectText* button : m_ListOfSelect) {
-    if (button->GetData() && IsFreeToTake(*button->GetData())) free.push_back(button);
+    const auto& data = button->GetData();
+    offered.push_back(shown.size());
+    shown.push_back(data ? RulesChoice(*data) : ChoiceRules::Choice{0, 1, false, false, false});
+    owned.push_back(data && data->QTY != 0 && IsFreeToTake(*data));
   }
-  UISelectText* pick = m_ListOfSelect.front();
-  if (!free.empty()) {
-    static std::mt19937 random{std::random_device{}()};
-    pick = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random)];
-  }
-  pick->OnBtn();
+  const auto takeable = ChoiceRules::TakenOnTimeOut(shown, offered, owned);
+  static std::mt19937 random{std::random_device{}()};
+  m_ListOfSelect[takeable[std::uniform_int_distribution<std::size_t>(0, takeable.size() - 1)(random)]]->OnBtn();
 }
 
 void UISelect::FinishDirection() {

@@ -12,6 +12,7 @@
 #include "client/vn/ui_select.h"
 #include "client/vn/vn_services.h"
 #include "client/vn/vn_shake.h"
+#include "client/rules/choice_rules.h"
 #include "platform/app/frame_demand.h"
 #include "platform/templates/register.h"
 
@@ -20,7 +21,11 @@ VT_REGISTER_COMPONENT(Vantor::UISelectText, "UISelectText")
 namespace Vantor {
 
 bool IsFreeToTake(const SELECT_DATA& choice) {
-  return choice.QTY == 0 || DataManager::Instance().GetItemCount(choice.SELECT_INDEX) > 0;
+  return ChoiceRules::FreeToTake(choice.QTY, DataManager::Instance().GetItemCount(choice.SELECT_INDEX) > 0);
+}
+
+ChoiceRules::Choice RulesChoice(const SELECT_DATA& choice) {
+  return {choice.SELECT_INDEX, choice.QTY, choice.ADVERTISEMENT != 0, choice.HIDDEN != 0, !choice.IMAGE.empty()};
 }
 
 std::shared_ptr<SELECT_DATA> AsSelectData(const std::shared_ptr<VN_SELECT_DATA>& choice) {

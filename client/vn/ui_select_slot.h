@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "client/core/vt_object.h"
+#include "client/rules/choice_rules.h"
 #include "client/vn/select_data.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/box_collider.h"
@@ -18,6 +19,8 @@ class UIPremiumSelectFX;
 
 // Free to take: no price, or the player already owns the choice.
 bool IsFreeToTake(const SELECT_DATA& choice);
+// The choice as the choice rules see it.
+ChoiceRules::Choice RulesChoice(const SELECT_DATA& choice);
 // The choice as the game's record; a bare stepper record gets empty game fields.
 std::shared_ptr<SELECT_DATA> AsSelectData(const std::shared_ptr<VN_SELECT_DATA>& choice);
 

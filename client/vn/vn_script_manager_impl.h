@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "client/rules/row_walk.h"
 #include "platform/app/frame_demand.h"
 
 namespace Vantor {
@@ -91,31 +92,13 @@ void VNScriptManager<TClass>::PlayFollowing(int index) {
 
 template <class TClass>
 bool VNScriptManager<TClass>::MoveToNext(int nextIndex, int scriptType) {
-  if (m_bEscapeScript) return false;
-  const int previous = m_nIndex;
-  m_nIndex = nextIndex;
-  VN_EPISODE_DATA* row = Row(nextIndex);
-  if (row == nullptr) {
-    m_nIndex = nextIndex - 1;
-    return false;
-  }
-  m_bEscapeScript = row->ESCAPE == 1;
-  if (m_State == kSTATE::SelectTalk) {
-    int branch = scriptType;
-    if (branch == 0) {
-      const VN_EPISODE_DATA* before = Row(previous);
-      branch = before != nullptr ? before->SCRIPT_TYPE : 0;
-    }
-    if (branch != 0 && branch != row->SCRIPT_TYPE) {
-      // The chosen branch has ended: on to the next row that every path plays.
-      m_State = kSTATE::Talk;
-      int k = nextIndex;
-      for (const VN_EPISODE_DATA* r = Row(k); r == nullptr || r->SCRIPT_TYPE != 0; r = Row(++k)) {
-        if (r == nullptr) return false;
-      }
-      return MoveToNext(k, 0);
-    }
-  }
+  RowWalk::Cursor cursor{m_nIndex, m_State == kSTATE::SelectTalk, m_bEscapeScript};
+  VN_EPISODE_DATA* row = RowWalk::MoveTo([this](int k) { return Row(k); }, cursor, nextIndex, scriptType);
+  m_nIndex = cursor.index;
+  m_bEscapeScript = cursor.escaped;
+  // A chosen branch that has ended goes back to the rows that every path plays.
+  if (m_State == kSTATE::SelectTalk && !cursor.inBranch) m_State = kSTATE::Talk;
+  if (row == nullptr) return false;
   if (!OnCheckCondition()) return MoveToNext();
   if (OnBreakCondition()) return false;
   UpdateData(*row);

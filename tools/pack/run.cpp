@@ -12,6 +12,7 @@
 #include "tools/pack/packer.h"
 #include "tools/pack/progress.h"
 #include "tools/pack/render_cache.h"
+#include "tools/pack/route_lint.h"
 
 namespace pack {
 
@@ -67,6 +68,8 @@ int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
         read);
   }
   LintContent(content, report);
+  // Routes need a story that holds together; its own faults are named by the checks above.
+  if (report.errorCount() == 0) LintRoutes(content, report);
   for (const auto& m : report.Sorted()) std::fprintf(err, "%s\n", m.ToString().c_str());
   const int errors = report.errorCount();
   if (errors > 0) {

@@ -1,3 +1,4 @@
+#include "client/rules/story_rules.h"
 #include "client/screens/hub/ui_side_story_slot.h"
 
 #include "client/core/game_manager.h"
@@ -30,28 +31,7 @@ std::string BundleText(int code) {
 }  // namespace
 
 bool UISideStorySlot::IsBuyable(const DIRECTION_SEQ_DATA& row, const DataManager& data) {
-  std::function<bool(int)> test;
-  switch (static_cast<kNEED_TYPE>(row.NEED_TYPE)) {
-    case kNEED_TYPE::MainStory:
-    case kNEED_TYPE::NormalEnding:
-    case kNEED_TYPE::HiddenStory:
-    case kNEED_TYPE::HappyStory:
-    case kNEED_TYPE::BadStory:
-      test = [&data](int i) { return data.HasCompleteStory(i); };
-      break;
-    case kNEED_TYPE::CutScene:
-      test = [&data](int i) { return data.HasCutScene(i); };
-      break;
-    case kNEED_TYPE::Select:
-      test = [&data](int i) { return data.HasSelect(i); };
-      break;
-    default:
-      return false;
-  }
-  for (const INDEX_DATA& need : row.NEED_INDEX) {
-    if (test(need.INDEX)) return true;
-  }
-  return false;
+  return StoryRules::SideStoryBuyable(row, data.UserData());
 }
 
 UISideStorySlot::kSTATE UISideStorySlot::StateOf(const DIRECTION_SEQ_DATA& row, const DataManager& data) {

@@ -1,4 +1,4 @@
-#include "client/story/ending_counts.h"
+#include "client/rules/ending_counts.h"
 
 #include <algorithm>
 #include <set>
