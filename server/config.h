@@ -46,6 +46,9 @@ struct ServerConfig {
   double signups_per_minute = 30;
   double calls_per_second = 20;
   bool sync_full = false;  // flush to the disk on every commit (survives power loss too)
+  // How often a last good copy of the database is made beside it while it changes (and at the
+  // end); 0 keeps none.
+  int last_good_copy_seconds = 300;
   bool access_log = true;
   // Failures on purpose, for tests ("fail=0.2,lose=0.1,seed=7"); none by default.
   FaultSettings faults;

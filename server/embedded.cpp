@@ -4,6 +4,8 @@
 
 #include "platform/log/log.h"
 #include "server/service.h"
+#include "server/sqlite_backup.h"
+#include "server/sqlite_health.h"
 
 namespace backend {
 
@@ -41,18 +43,31 @@ namespace {
 class EmbeddedService final : public engine::EmbeddedBackend {
  public:
   std::optional<engine::BackendEndpoints> Start(const engine::EmbeddedBackendOptions& options,
-                                                std::string& error) override {
+                                                engine::EmbeddedStartError& error) override {
     Stop();
+    error = {};
     const ServerConfig config = EmbeddedConfig(options);
     try {
       std::filesystem::create_directories(options.data_dir);
+      // Only a file found damaged before is given up: the player has seen why and chosen.
+      if (options.recovery == engine::EmbeddedRecovery::kRestoreLastGood) RestoreLastGood(config.db);
+      if (options.recovery == engine::EmbeddedRecovery::kStartOver) SetAsideDamagedDatabase(config.db);
       service_ = std::make_unique<Service>(config);
+    } catch (const DatabaseRefused& e) {
+      engine::LogError("embedded backend: {}", e.what());
+      error.kind = e.kind() == DatabaseRefused::Kind::kDamaged
+                       ? engine::EmbeddedStartError::Kind::kDamaged
+                       : engine::EmbeddedStartError::Kind::kUnreadable;
+      error.message = e.what();
+      error.file = e.file();
+      error.last_good_ms = LastGoodTime(config.db);
+      return std::nullopt;
     } catch (const std::exception& e) {
-      error = e.what();
+      error.message = e.what();
       return std::nullopt;
     }
     if (!service_->Start()) {
-      error = "cannot listen on a loopback port";
+      error.message = "cannot listen on a loopback port";
       service_.reset();
       return std::nullopt;
     }

@@ -122,7 +122,8 @@ Service::Service(ServerConfig config, Clock clock, std::unique_ptr<Store> store,
       calls_(config_.calls_per_second, 2 * config_.calls_per_second) {
   if (!store_) {
     store_ = std::make_unique<SqliteStore>(
-        config_.db, config_.sync_full ? SqliteStore::Sync::kFull : SqliteStore::Sync::kNormal);
+        config_.db, config_.sync_full ? SqliteStore::Sync::kFull : SqliteStore::Sync::kNormal,
+        std::chrono::seconds(std::max(0, config_.last_good_copy_seconds)));
   }
   LoadKeys();
   tokens_ = std::make_unique<Tokens>(config_.signing_key, config_.project, clock_);

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "server/sqlite_health.h"
+
 namespace backend {
 namespace {
 
@@ -733,7 +735,9 @@ class SqliteTransaction final : public Transaction {
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync) : file_(file), sync_(sync) {
+SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync, std::chrono::seconds copy_every)
+    : file_(file), sync_(sync) {
+  CheckDatabaseFile(file_, Migrations());
   auto first = std::make_unique<Connection>(file_, sync_);
   // The file holds the signing keys: its owner alone may read it (the journal files follow).
   std::error_code ec;
@@ -744,6 +748,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync) : file_(f
   commits_ = std::make_unique<Commits>(file_, sync_);
   checkpointer_ = std::make_unique<Checkpointer>(file_, sync_, commits_->sql);
   for (auto& c : idle_) Watch(*c);
+  if (copy_every.count() > 0) copies_ = std::make_unique<LastGoodCopies>(file_, copy_every);
 }
 
 SqliteStore::~SqliteStore() = default;

@@ -10,12 +10,14 @@
 // and many commits share one write of the log. The log is copied into the file on a thread of its
 // own.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/sqlite_backup.h"
 #include "server/store.h"
 
 namespace backend {
@@ -23,10 +25,12 @@ namespace backend {
 class SqliteStore final : public Store {
  public:
   enum class Sync { kNormal, kFull };
-  // Opens (or creates) the file and migrates it; throws std::runtime_error when it cannot.
-  // kNormal survives a killed process; kFull also a lost machine, at the price of a disk flush
-  // per request.
-  explicit SqliteStore(const std::filesystem::path& file, Sync sync = Sync::kNormal);
+  // Opens (or creates) the file and migrates it; throws std::runtime_error when it cannot, and
+  // DatabaseRefused (sqlite_health.h) when the file is damaged. kNormal survives a killed process;
+  // kFull also a lost machine, at the price of a disk flush per request. A last good copy is kept
+  // beside the file every `copy_every` while it changes, and at the end (0: none is kept).
+  explicit SqliteStore(const std::filesystem::path& file, Sync sync = Sync::kNormal,
+                       std::chrono::seconds copy_every = std::chrono::minutes(5));
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -53,6 +57,7 @@ class SqliteStore final : public Store {
   std::vector<std::unique_ptr<Connection>> idle_;
   std::unique_ptr<Commits> commits_;
   std::unique_ptr<Checkpointer> checkpointer_;
+  std::unique_ptr<LastGoodCopies> copies_;
 };
 
 }  // namespace backend

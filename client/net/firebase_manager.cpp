@@ -38,6 +38,8 @@ struct FirebaseManager::CheckRun {
   std::atomic<bool> finished{false};
   bool ok = false;
   std::string error;
+  engine::EmbeddedStartError failure;
+  engine::EmbeddedRecovery recovery = engine::EmbeddedRecovery::kNone;
   std::shared_ptr<engine::BackendConnection> backend;
   std::thread worker;
   ~CheckRun() {
@@ -66,6 +68,8 @@ void FirebaseManager::CheckAndFixDependenciesAsync(BoolCallback callback) {
   }
   auto run = std::make_shared<CheckRun>();
   engine::BackendSettings settings = Settings();
+  settings.recovery = std::exchange(m_Recovery, engine::EmbeddedRecovery::kNone);
+  run->recovery = settings.recovery;
   if (settings.backend_url.empty()) {
     if (settings.data_dir.empty()) settings.data_dir = engine::Folders::persistentData() / "backend";
     // The build packs the content it serves beside the built-in copy.
@@ -80,10 +84,20 @@ void FirebaseManager::CheckAndFixDependenciesAsync(BoolCallback callback) {
     std::string error;
     raw->ok = backend->Open(settings, error);
     raw->error = error;
+    raw->failure = backend->failure();
     if (raw->ok) raw->backend = std::move(backend);
     raw->finished.store(true, std::memory_order_release);
   });
   m_CheckRun = std::move(run);
+}
+
+void FirebaseManager::RecoverLocalData(engine::EmbeddedRecovery how, BoolCallback callback) {
+  m_Recovery = how;
+  if (!m_bRecovering) {
+    m_bRecovering = true;
+    RaiseConnect(true);
+  }
+  CheckAndFixDependenciesAsync(std::move(callback));
 }
 
 void FirebaseManager::Update() {
@@ -92,14 +106,20 @@ void FirebaseManager::Update() {
   if (m_CheckRun && m_CheckRun->finished.load(std::memory_order_acquire)) {
     auto run = std::move(m_CheckRun);
     run->worker.join();
+    m_LocalDataTrouble.reset();
+    if (std::exchange(m_bRecovering, false)) RaiseConnect(false);
     if (!run->ok) {
       engine::LogError("Could not resolve all Firebase dependencies: {}", run->error);
+      if (run->failure.kind != engine::EmbeddedStartError::Kind::kOther) m_LocalDataTrouble = run->failure;
       if (auto cb = std::exchange(m_ActionOfInitFirebase, nullptr)) cb(false);
       return;
     }
     m_Backend = run->backend;
     BackendConnection::Instance().Configure(m_Backend->endpoints());
     m_FirebaseAuth = BackendConnection::Instance().Identity();
+    // The stored sign-in belongs to the data set aside; it can never sign in again.
+    if (run->recovery == engine::EmbeddedRecovery::kStartOver && m_FirebaseAuth != nullptr)
+      m_FirebaseAuth->SignOut();
     m_InitState = kINIT_STATE::Ing;
     return;  // the callback goes on the next frame
   }

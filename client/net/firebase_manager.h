@@ -41,6 +41,14 @@ class FirebaseManager : public SingletonGameObject<FirebaseManager> {
   // Reaches the backend (starting the embedded one when needed) off the main thread; the callback
   // runs on the main thread, true once the identity service can be used.
   void CheckAndFixDependenciesAsync(BoolCallback callback);
+  // Why the game's own backend did not start at the last check, when its data file was damaged or
+  // could not be read (none otherwise): the title offers the way on instead of a retry that
+  // cannot help.
+  [[nodiscard]] const std::optional<engine::EmbeddedStartError>& LocalDataTrouble() const {
+    return m_LocalDataTrouble;
+  }
+  // Checks again, the embedded backend recovering its data the way the player chose.
+  void RecoverLocalData(engine::EmbeddedRecovery how, BoolCallback callback);
   using VtObject::Initialization;
   void Initialization() override;
   void SetPushable(bool push);
@@ -107,6 +115,9 @@ class FirebaseManager : public SingletonGameObject<FirebaseManager> {
   engine::IdentityClient* m_FirebaseAuth = nullptr;
   bool m_bPush = false;
   std::shared_ptr<CheckRun> m_CheckRun;
+  std::optional<engine::EmbeddedStartError> m_LocalDataTrouble;
+  engine::EmbeddedRecovery m_Recovery = engine::EmbeddedRecovery::kNone;
+  bool m_bRecovering = false;  // the wait indicator is up for a recovery
   std::shared_ptr<engine::BackendConnection> m_Backend;
   std::shared_ptr<ProviderTokenSource> m_TokenSource;
   // The id token the games services hold after their sign-in.

@@ -11,6 +11,7 @@
 #include "client/data/data_manager.h"
 #include "client/net/active_user_tracker.h"
 #include "client/net/firebase_manager.h"
+#include "client/net/local_data_recovery.h"
 #include "client/net/network_manager.h"
 #include "client/net/title_hooks.h"
 #include "platform/log/log.h"
@@ -66,8 +67,14 @@ void UITitle::Notify(const Vantor::NotifyCode& code) {
   const auto c = code.To<kNOTIFY>();
   if (!c) return;
   switch (*c) {
-    case kNOTIFY::CheckValidClient:
+    case kNOTIFY::CheckValidClient: {
       ShowButtons(false);
+      // The game's own backend could not open its data: that is said, and dealt with, first.
+      engine::Ref<UITitle> self(this);
+      if (Vantor::LocalDataRecovery::Offer([self] {
+            if (self) self->Notify(kNOTIFY::CheckValidClient);
+          }))
+        return;
       if (auto& push = Vantor::GetTitleHooks().pushValidClient) {
         push();
       } else {
@@ -75,6 +82,7 @@ void UITitle::Notify(const Vantor::NotifyCode& code) {
         OnValidClient();
       }
       return;
+    }
     case kNOTIFY::ValidClient: OnValidClient(); return;
     case kNOTIFY::SignInSuccess: OnSignInSuccess(); return;
     case kNOTIFY::SignInFailure: {

@@ -16,6 +16,7 @@ BackendConnection::~BackendConnection() { Close(); }
 
 bool BackendConnection::Open(const BackendSettings& settings, std::string& error) {
   Close();
+  failure_ = {};
   if (!settings.backend_url.empty()) {
     const auto base = WithoutTrailingSlash(settings.backend_url);
     endpoints_.functions_url = base + "/" + settings.project + "/" + settings.region;
@@ -31,10 +32,12 @@ bool BackendConnection::Open(const BackendSettings& settings, std::string& error
   embedded_ = MakeEmbeddedBackend();
   if (!embedded_) {
     error = "no backend address is set and this program has no embedded backend";
+    failure_.message = error;
     return false;
   }
-  auto started = embedded_->Start({settings.data_dir, settings.content_dir}, error);
+  auto started = embedded_->Start({settings.data_dir, settings.content_dir, settings.recovery}, failure_);
   if (!started) {
+    error = failure_.message;
     embedded_.reset();
     return false;
   }

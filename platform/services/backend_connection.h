@@ -21,6 +21,7 @@ struct BackendSettings {
   std::string region = "us-central1";
   std::filesystem::path data_dir;     // embedded only: its database and keys
   std::filesystem::path content_dir;  // embedded only: the packed content it serves
+  EmbeddedRecovery recovery = EmbeddedRecovery::kNone;  // embedded only: see EmbeddedRecovery
 };
 
 class BackendConnection {
@@ -30,14 +31,17 @@ class BackendConnection {
   BackendConnection& operator=(const BackendConnection&) = delete;
   ~BackendConnection();
 
-  // False with `error` set when the embedded service is needed and cannot start.
+  // False with `error` set when the embedded service is needed and cannot start; `failure()`
+  // then says why.
   bool Open(const BackendSettings& settings, std::string& error);
   void Close();
 
   [[nodiscard]] const BackendEndpoints& endpoints() const { return endpoints_; }
   [[nodiscard]] bool embedded() const { return embedded_ != nullptr; }
+  [[nodiscard]] const EmbeddedStartError& failure() const { return failure_; }
 
  private:
+  EmbeddedStartError failure_;
   std::unique_ptr<EmbeddedBackend> embedded_;
   BackendEndpoints endpoints_;
 };

@@ -3,6 +3,7 @@
 // loopback port with its data and keys in the data folder. The client knows only this interface;
 // the program that links the service registers a factory, and a test can register another.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,9 +12,24 @@
 
 namespace engine {
 
+// What to do with a database that was found damaged at the last start; the player chooses.
+enum class EmbeddedRecovery { kNone, kRestoreLastGood, kStartOver };
+
 struct EmbeddedBackendOptions {
   std::filesystem::path data_dir;     // the database and its keys live here
   std::filesystem::path content_dir;  // the folder holding AOS/{version}/; empty: none served
+  EmbeddedRecovery recovery = EmbeddedRecovery::kNone;
+};
+
+// Why the backend did not start.
+struct EmbeddedStartError {
+  // kDamaged: its data file is damaged and was left as it is; kUnreadable: the file could not be
+  // read now (it may next time); kOther: anything else (no port, no folder).
+  enum class Kind { kOther, kDamaged, kUnreadable };
+  Kind kind = Kind::kOther;
+  std::string message;
+  std::filesystem::path file;                // the data file, for kDamaged and kUnreadable
+  std::optional<std::int64_t> last_good_ms;  // when its last good copy was made, if there is one
 };
 
 // Where the running backend answers.
@@ -29,9 +45,9 @@ struct BackendEndpoints {
 class EmbeddedBackend {
  public:
   virtual ~EmbeddedBackend() = default;
-  // Starts serving; none with `error` set when it cannot.
+  // Starts serving (after the recovery the options ask for); none with `error` set when it cannot.
   virtual std::optional<BackendEndpoints> Start(const EmbeddedBackendOptions& options,
-                                                std::string& error) = 0;
+                                                EmbeddedStartError& error) = 0;
   virtual void Stop() = 0;
 };
 

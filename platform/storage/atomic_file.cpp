@@ -26,6 +26,8 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+}  // namespace
+
 void SyncFolder(const std::filesystem::path& folder) {
   // The rename is only durable once the folder entry is on the disk too.
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -33,8 +35,6 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::fsync(fd);
   ::close(fd);
 }
-
-}  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path temp = path.string() + ".tmp" + std::to_string(::getpid());

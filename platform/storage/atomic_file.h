@@ -13,6 +13,9 @@ namespace engine {
 // `path` and flushes the folder. Returns false (and leaves any old file as it was) on failure.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Flushes a folder's entries to the disk, so a rename inside it lasts.
+void SyncFolder(const std::filesystem::path& folder);
+
 // The whole file, or none when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

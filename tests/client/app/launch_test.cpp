@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "client/core/ui_base_popup.h"
 #include "client/data/data_manager.h"
 #include "client/net/firebase_manager.h"
+#include "client/net/local_data_recovery.h"
 #include "client/net/test_account_dialog.h"
 #include "client/net/ui_title.h"
 #include "platform/app/disposers.h"
@@ -68,6 +70,38 @@ class LaunchTest : public engine::testing::EngineTest {
     return files;
   }
 
+  // Signs in a new guest on a fresh data folder; returns its user id.
+  std::string FirstStartAsGuest() {
+    Launch();
+    EXPECT_TRUE(FramesUntil([&] { return gm().HasKey<UITestAccount>(); }));
+    if (auto* dialog = gm().GetObject<UITestAccount>()) dialog->OnBtnClose();
+    UITitle* title = gm().GetObject<UITitle>();
+    EXPECT_NE(title, nullptr);
+    if (title == nullptr) return {};
+    EXPECT_TRUE(FramesUntil([&] { return title->ButtonsShown(); }));
+    title->OnBtnGuest();
+    gm().GetObject<UIBasePopup>()->OnBtnYes();
+    EXPECT_TRUE(FramesUntil([&] { return SignedIn(); }));
+    return FirebaseManager::Instance().GetUUID();
+  }
+  // Ends the run (the embedded backend stops and keeps its copy), then damages its data file.
+  static void QuitAndDamageTheSavedData() {
+    engine::Disposers::DisposeAll();
+    std::ofstream(engine::Folders::persistentData() / "backend" / "backend.db", std::ios::trunc) << "garbage";
+  }
+  UIBasePopup* PopupSaying(int code) {
+    UIBasePopup* popup = nullptr;
+    const std::string text = UIBasePopup::GetText(code, false);
+    const std::string start = text.substr(0, text.find('{'));
+    FramesUntil([&] {
+      popup = gm().GetObject<UIBasePopup>();
+      return popup != nullptr && popup->gameObject().activeSelf() && popup->Message().rfind(start, 0) == 0;
+    });
+    EXPECT_TRUE(popup != nullptr && popup->Message().rfind(start, 0) == 0)
+        << "wanted " << code << ", shown: " << (popup != nullptr ? popup->Message() : "");
+    return popup;
+  }
+
   bool sawDialog_ = false;
 };
 
@@ -99,6 +133,47 @@ TEST_F(LaunchTest, FreshDataFolderReachesASignedInGuestAndTheNextLaunchSignsInBy
   EXPECT_EQ(FirebaseManager::Instance().GetUUID(), uid);
   EXPECT_TRUE(Bundle::BundleManager::Instance().HasBundle(kBUNDLE::Scripts));
   EXPECT_EQ(CacheFiles(), cached) << "nothing was downloaded again";
+}
+
+TEST_F(LaunchTest, DamagedSavedDataIsNamedAndEitherRestoredFromItsCopyOrStartedOverAfterAWarning) {
+  if (!fs::exists(engine::Folders::builtinFiles() / "BundleData.json"))
+    GTEST_SKIP() << "the demo is not packed";
+  const std::string uid = FirstStartAsGuest();
+  ASSERT_FALSE(uid.empty());
+
+  QuitAndDamageTheSavedData();
+  Launch();
+  UIBasePopup* popup = PopupSaying(LocalDataRecovery::kTEXT_DAMAGED_WITH_COPY);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_NE(popup->Message().find("backend.db"), std::string::npos) << "the file is named";
+  EXPECT_TRUE(popup->IsYesNoShown());
+  popup->OnBtnYes();  // restore
+  popup = PopupSaying(LocalDataRecovery::kTEXT_RESTORED);
+  ASSERT_NE(popup, nullptr);
+  popup->OnBtnConfirm();
+  ASSERT_TRUE(FramesUntil([&] { return SignedIn(); }));
+  EXPECT_EQ(FirebaseManager::Instance().GetUUID(), uid) << "the account came back with the copy";
+
+  QuitAndDamageTheSavedData();
+  Launch();
+  popup = PopupSaying(LocalDataRecovery::kTEXT_DAMAGED_WITH_COPY);
+  ASSERT_NE(popup, nullptr);
+  popup->OnBtnNo();  // start over: first the warning, whose No goes back to the question
+  popup = PopupSaying(LocalDataRecovery::kTEXT_START_OVER_WARNING);
+  ASSERT_NE(popup, nullptr);
+  popup->OnBtnNo();
+  popup = PopupSaying(LocalDataRecovery::kTEXT_DAMAGED_WITH_COPY);
+  ASSERT_NE(popup, nullptr);
+  popup->OnBtnNo();
+  popup = PopupSaying(LocalDataRecovery::kTEXT_START_OVER_WARNING);
+  ASSERT_NE(popup, nullptr);
+  popup->OnBtnYes();
+  ASSERT_TRUE(FramesUntil([&] { return SignedIn() || gm().HasKey<UITestAccount>(); }));
+  if (auto* dialog = gm().GetObject<UITestAccount>()) dialog->OnBtnClose();
+  EXPECT_TRUE(FramesUntil([&] { return SignedIn(); }));
+  EXPECT_FALSE(FirebaseManager::Instance().GetUUID().empty());
+  EXPECT_NE(FirebaseManager::Instance().GetUUID(), uid) << "a new account in a new database";
+  EXPECT_TRUE(fs::exists(engine::Folders::persistentData() / "backend" / "backend.db.damaged"));
 }
 
 }  // namespace

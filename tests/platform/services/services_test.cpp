@@ -229,9 +229,9 @@ TEST_F(ServicesTest, TheEmbeddedBackendServesOnAFreeLoopbackPort) {
   auto embedded = MakeEmbeddedBackend();
   SetEmbeddedBackendFactory(nullptr);
   ASSERT_TRUE(embedded);
-  std::string error;
+  EmbeddedStartError error;
   const auto endpoints = embedded->Start({tempDir() / "embedded", tempDir() / "content"}, error);
-  ASSERT_TRUE(endpoints) << error;
+  ASSERT_TRUE(endpoints) << error.message;
   EXPECT_EQ(endpoints->content_url.rfind("http://127.0.0.1:", 0), 0U);
   EXPECT_TRUE(std::filesystem::exists(tempDir() / "embedded" / "backend.db"));
 
