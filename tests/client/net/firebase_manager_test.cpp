@@ -1,6 +1,7 @@
 #include "client/net/firebase_manager.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "client/net/active_user_tracker.h"
 #include "client/net/test_account_dialog.h"
@@ -64,6 +65,34 @@ TEST_F(FirebaseManagerTest, ReturningPlayerSignsInWithAnyButtonWithoutADialog) {
     EXPECT_TRUE(connects.empty());
     EXPECT_EQ(fm().GetUUID(), uid);
   }
+}
+
+TEST_F(FirebaseManagerTest, AStoredSignInThatCannotBeReloadedNowIsKeptAndOnlyAnAccountThatIsGoneIsReplaced) {
+  ASSERT_EQ(SignIn(kLOGIN_TYPE::Guest), kAUTH_STATE::Success);
+  const std::string uid = fm().GetUUID();
+
+  // The backend's clock went back: it takes the held token for one from the future and refuses
+  // the reload, though it would sign up a new guest at once.
+  server_ms_ -= 3'600'000;
+  EXPECT_EQ(SignIn(kLOGIN_TYPE::Guest), kAUTH_STATE::Failure);
+  EXPECT_EQ(fm().GetUUID(), uid) << "the stored sign-in is kept for another try";
+  server_ms_ += 3'600'000;
+  EXPECT_EQ(SignIn(kLOGIN_TYPE::Guest), kAUTH_STATE::Success);
+  EXPECT_EQ(fm().GetUUID(), uid) << "the next try signs in to the same account";
+
+  // An account the backend no longer has is the one case for a new guest.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(config_.db.c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_stmt* remove = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "DELETE FROM users WHERE uid = ?1", -1, &remove, nullptr), SQLITE_OK);
+  sqlite3_bind_text(remove, 1, uid.c_str(), -1, SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(remove), SQLITE_DONE);
+  sqlite3_finalize(remove);
+  sqlite3_close(db);
+  EXPECT_EQ(SignIn(kLOGIN_TYPE::Guest), kAUTH_STATE::Success);
+  EXPECT_FALSE(fm().GetUUID().empty());
+  EXPECT_NE(fm().GetUUID(), uid);
 }
 
 TEST_F(FirebaseManagerTest, ProviderDialogSignsInAndClosingItCancels) {
