@@ -161,6 +161,8 @@ int RunGame(const LaunchOptions& options) {
     driver.renderer = &renderer;
     driver.frameTime = scale / fps();
     driver.screenshotDir = options.play->parent_path();
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before the script runs
+    if (const char* runner = std::getenv("VT_PLAY_RUNNER_DIR"); runner != nullptr) driver.runnerDir = runner;
     // The screen on top is the registry's top layer, as the game itself sees it.
     driver.topScreen = [] {
       if (Vantor::GameManager* gm = Vantor::GameManager::Existing()) {

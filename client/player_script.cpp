@@ -1,11 +1,13 @@
 #include "client/player_script.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "platform/app/app.h"
 #include "platform/app/device.h"
@@ -43,6 +45,7 @@ const std::map<std::string, std::pair<int, int>, std::less<>> kVerbs = {
     {"wait-for", {1, 2}},
     {"screenshot", {1, 1}},
     {"expect-synced", {0, 0}},
+    {"runner", {1, 2}},
 };
 
 // Words split at spaces; "double quotes" keep spaces and \" a quote.
@@ -144,6 +147,7 @@ class Runner {
     if (s.verb == "wait-for") return WaitFor(a);
     if (s.verb == "screenshot") return Screenshot(a[0]);
     if (s.verb == "expect-synced") return ExpectSynced();
+    if (s.verb == "runner") return AskRunner(a);
     return "unknown step";
   }
 
@@ -193,6 +197,39 @@ class Runner {
     if (!result->has_value()) return "the backend did not answer the get-all";
     return result->value().empty() ? std::string()
                                    : "the records differ from a fresh get-all: " + result->value();
+  }
+
+  // The runner is an outside process (run_play.sh) that watches the folder: the step leaves
+  // NAME.request there, and the runner answers with NAME.done, empty or saying why it could not.
+  // Frames run meanwhile, and the limit is wall time, since the runner works in wall time.
+  std::string AskRunner(const std::vector<std::string>& a) {
+    if (d_.runnerDir.empty()) return "no runner takes requests (VT_PLAY_RUNNER_DIR is not set)";
+    const std::string& name = a[0];
+    if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos)
+      return "\"" + name + "\" is not a request name (small letters, digits and dashes)";
+    double limit = 30;
+    if (a.size() == 2 && (!ParseNumber(a[1], limit) || limit < 0))
+      return "\"" + a[1] + "\" is not a number of seconds";
+    const auto request = d_.runnerDir / (name + ".request");
+    const auto done = d_.runnerDir / (name + ".done");
+    std::error_code ec;
+    std::filesystem::remove(done, ec);
+    if (!std::ofstream(request)) return "cannot leave a request in " + d_.runnerDir.string();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+    while (!std::filesystem::exists(done, ec)) {
+      if (std::chrono::steady_clock::now() > until || app_.quitRequested()) {
+        std::filesystem::remove(request, ec);
+        return "the runner did not answer \"" + name + "\" within " +
+               std::to_string(static_cast<int>(limit)) + " s";
+      }
+      Tick(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream in(done);
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(done, ec);
+    while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+    return said.empty() ? std::string() : "the runner could not \"" + name + "\": " + said;
   }
 
   std::string Key(const std::string& name) {

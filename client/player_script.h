@@ -49,6 +49,9 @@ class PlayerScript {
     std::function<void(std::function<void(std::string difference)> done)> compareRecords;
     // Where relative screenshot paths go.
     std::filesystem::path screenshotDir = ".";
+    // The folder through which the script's runner takes requests (the runner step); empty: the
+    // script runs on its own.
+    std::filesystem::path runnerDir;
   };
 
   // Runs every step; returns an empty string on success, else "name:line: step: why".

@@ -6,13 +6,18 @@
 #include <iostream>
 
 #include "server/config.h"
+#include "server/log_audit.h"
 #include "server/service.h"
+#include "server/sqlite_backup.h"
+#include "server/sqlite_health.h"
 #include "server/sqlite_store.h"
 #include "server/web_host.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"veridane-server: identity, callable functions and content for the Veridane client"};
   std::string listen, db, content, web, config_file, flag_uid, faults;
+  bool restore = false;
+  bool check_log = false;
   app.add_option("--listen", listen,
                  "HOST:PORT to listen on (default 127.0.0.1:8080; port 0 picks a free one)");
   app.add_option("--db", db, "the SQLite database file");
@@ -23,6 +28,12 @@ int main(int argc, char** argv) {
   app.add_option("--flag-account", flag_uid, "mark an account as abusive and exit");
   app.add_option("--faults", faults,
                  "fail, lose answers and delay on purpose, for tests: fail=0.2,lose=0.1,delay=30,jitter=20,seed=7");
+  app.add_flag(
+      "--restore-last-good", restore,
+      "put the database's last good copy in place of the damaged file (kept as FILE.damaged), then serve");
+  app.add_flag("--check-log", check_log,
+               "report log entries stored more than once for an account (a request applied twice) and exit, "
+               "1 when there are any");
   CLI11_PARSE(app, argc, argv);
 
   backend::ServerConfig config;
@@ -67,6 +78,16 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   try {
+    if (check_log) {
+      const auto repeated = backend::FindRepeatedLogEntries(config.db);
+      for (const auto& r : repeated) std::cout << r.uid << " " << r.times << "x " << r.entry << "\n";
+      std::cout << (repeated.empty()
+                        ? "no log entry is stored twice"
+                        : "log entries stored more than once: " + std::to_string(repeated.size()))
+                << std::endl;
+      return repeated.empty() ? 0 : 1;
+    }
+    if (restore) backend::RestoreLastGood(config.db);
     if (!flag_uid.empty()) {
       backend::SqliteStore store(config.db);
       store.Transact([&](backend::Transaction& t) {
@@ -86,6 +107,13 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&signals, &received);
     service.Stop();
+  } catch (const backend::DatabaseRefused& e) {
+    std::cerr << e.what() << "\n";
+    if (e.kind() == backend::DatabaseRefused::Kind::kDamaged && backend::LastGoodTime(config.db)) {
+      std::cerr << "its last good copy is " << backend::LastGoodPath(config.db).string()
+                << "; --restore-last-good puts it in place\n";
+    }
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;

@@ -40,6 +40,88 @@ if [ -n "$local_time" ]; then
     }') || exit 2
   export TZ
 fi
+# A line "#standalone-server" plays against a veridane-server of the run's own (VT_SERVER names
+# the program, VT_CONTENT_DIR the content it serves) instead of the embedded backend, and the
+# script's "runner stop-server" and "runner start-server" steps stop it and start it again on the
+# same address and data. A line "#check-log" has the run fail when the backend's stored log holds
+# an entry twice for one account (a request applied twice).
+standalone=false
+grep -q '^#standalone-server[[:space:]]*$' "$2" && standalone=true
+check_log=false
+grep -q '^#check-log[[:space:]]*$' "$2" && check_log=true
+if { $standalone || $check_log; } && [ ! -x "${VT_SERVER:-}" ]; then
+  echo "run_play: $2 needs VT_SERVER to name veridane-server" >&2
+  rm -rf "$dir"
+  exit 2
+fi
+runner="$dir/runner"
+if $standalone; then
+  if [ -f "$settings" ]; then
+    echo "run_play: a standalone server takes no $settings" >&2
+    rm -rf "$dir"
+    exit 2
+  fi
+  mkdir -p "$runner"
+  # The desktop's test accounts sign in with a key the server and the game share for the run.
+  test_key=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  printf '{"test_provider_key": "%s", "signups_per_minute": 0, "calls_per_second": 0}\n' "$test_key" \
+    > "$dir/server.json"
+  # Starts the server on $1 (a port; 0 picks one) and waits for the line that names its address.
+  start_server() {
+    : > "$dir/server.out"
+    "$VT_SERVER" --listen "127.0.0.1:$1" --db "$dir/server.db" --content "${VT_CONTENT_DIR:-}" \
+      --config "$dir/server.json" >> "$dir/server.out" 2>> "$dir/server.err" &
+    server_pid=$!
+    tries=0
+    until grep -q '^listening ' "$dir/server.out"; do
+      tries=$((tries + 1))
+      if [ $tries -gt 200 ] || ! kill -0 $server_pid 2>/dev/null; then
+        cat "$dir/server.err" >&2
+        return 1
+      fi
+      sleep 0.05
+    done
+  }
+  stop_server() {
+    kill -TERM $server_pid 2>/dev/null
+    wait $server_pid 2>/dev/null
+  }
+  # Owns the server for the whole run and answers the script's requests, until "$runner/end".
+  serve() {
+    start_server 0 || { echo "run_play: the server did not start" >&2; : > "$runner/failed"; return; }
+    grep '^listening ' "$dir/server.out" > "$runner/address"
+    port=$(sed 's|.*127\.0\.0\.1:\([0-9]*\).*|\1|' "$runner/address")
+    while [ ! -f "$runner/end" ]; do
+      for request in "$runner"/*.request; do
+        [ -f "$request" ] || continue
+        name=$(basename "$request" .request)
+        rm -f "$request"
+        case $name in
+          stop-server) stop_server; : > "$runner/answer" ;;
+          start-server)
+            if start_server "$port"; then : > "$runner/answer"; else echo "the server did not start again" > "$runner/answer"; fi ;;
+          *) echo "run_play.sh takes stop-server and start-server" > "$runner/answer" ;;
+        esac
+        mv "$runner/answer" "$runner/$name.done"
+      done
+      sleep 0.05
+    done
+    stop_server
+  }
+  serve &
+  serve_pid=$!
+  until [ -f "$runner/address" ] || [ -f "$runner/failed" ]; do sleep 0.05; done
+  if [ -f "$runner/failed" ]; then
+    wait $serve_pid
+    rm -rf "$dir"
+    exit 2
+  fi
+  VT_BACKEND_URL=$(awk '{ print $2 }' "$runner/address")
+  VT_BACKEND_API_KEY=$(awk '{ print $4 }' "$runner/address")
+  VT_TEST_ACCOUNT_KEY=$test_key
+  VT_PLAY_RUNNER_DIR=$runner
+  export VT_BACKEND_URL VT_BACKEND_API_KEY VT_TEST_ACCOUNT_KEY VT_PLAY_RUNNER_DIR
+fi
 play() {
   VT_CACHE_DIR="$dir/cache" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     "$1" --headless --data-dir "$dir/data" --play "$2"
@@ -71,6 +153,18 @@ if grep -q '^#relaunch[[:space:]]*$' "$2"; then
 else
   play "$1" "$2"
   status=$?
+fi
+if $standalone; then
+  : > "$runner/end"
+  wait $serve_pid
+fi
+if $check_log && [ $status -eq 0 ]; then
+  db="$dir/data/backend/backend.db"
+  $standalone && db="$dir/server.db"
+  if ! "$VT_SERVER" --db "$db" --check-log >&2; then
+    echo "run_play: $2 left a request applied twice in the backend's log" >&2
+    status=1
+  fi
 fi
 rm -rf "$dir"
 exit $status
