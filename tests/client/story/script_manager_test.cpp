@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/ui_base_popup.h"
 #include "client/data/constants.h"
 #include "client/vn/ui_script_option.h"
 #include "platform/log/log.h"
@@ -196,6 +197,37 @@ TEST_F(ScriptManagerTest, ALinkedDirectionPlaysOnWithNoRequest) {
   EXPECT_EQ(user().FOLLOWING.COMPLETE_STORY, std::vector<int>{60});
   Frames(1);
   EXPECT_FALSE(RequestInFlight());
+}
+
+TEST_F(ScriptManagerTest, ADirectionWhoseFilesDoNotLoadIsNotPlayedAndTheRoundStays) {
+  const struct {
+    const char* name;
+    const char* file;  // what the direction file of scene 0 holds
+  } cases[] = {
+      {"empty", ""},
+      {"not JSON", "[{\"INDEX\": 1},"},
+      {"no rows", "[]"},
+      {"a row index twice", R"([{"INDEX": 1}, {"INDEX": 2}, {"INDEX": 1}])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("Scripts/DIR_A.json", c.file);
+    user().ROUND.MAIN_INDEX = 0;
+    ScriptManager& d = director();
+    d.PlayMainStory();
+    gm().Pop<UIEntryPopup>();
+    Frames(2);
+    EXPECT_FALSE(d.IsPlay()) << "an empty episode would be recorded finished by its first touch";
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(popup_->Message(), UIBasePopup::GetText(40091, false));
+    popup_->OnBtnConfirm();
+    engine::Input::PostPointerDown({360, 185});
+    engine::Input::PostPointerUp({360, 185});
+    Frames(2);
+    EXPECT_FALSE(RequestInFlight()) << "nothing is sent";
+    EXPECT_EQ(user().ROUND.MAIN_INDEX, 0);
+    EXPECT_FALSE(dm().HasRoundCompleteStory(10));
+  }
 }
 
 TEST_F(ScriptManagerTest, ASavedPositionThatNoTableHoldsPlaysNothing) {
