@@ -4,7 +4,10 @@
 // were served (the fewest answers any client got against the median).
 //
 //   bench_server_updates [--clients 64] [--seconds 5] [--workers 16] [--sync-full] [--db FILE]
-//                        [--slow 1000] [--big-mb 20 --big-threads 4]
+//                        [--slow 1000] [--big-mb 20 --big-threads 4] [--no-request-ids]
+//
+// Each call carries a request id of its own, as the game's do, so the server looks it up and
+// keeps the answer in its window; --no-request-ids leaves them out, to see what that costs.
 //
 // Every client alternates a clover spend (a bought choice) and an ad reward of one clover, with a
 // saved story position, so each call is checked, patched, logged and stored.
@@ -28,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -144,10 +148,21 @@ void Report(const char* name, const Half& h, double seconds) {
               h.per_client.empty() ? 0 : h.per_client.front(), median, starved);
 }
 
-std::string UpdateRequest(const Client& s, const nlohmann::json& packet) {
-  const auto body =
-      nlohmann::json{{"data", {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}}}}
-          .dump();
+// Stands in a request for its id, rewritten in place before each call (same length, same header).
+constexpr std::string_view kIdPlaceholder = "00000000000000000000000000000000";
+
+void SetRequestId(std::string& request, std::size_t at, std::uint64_t client, std::uint64_t call) {
+  if (at == std::string::npos) return;
+  char id[33];
+  std::snprintf(id, sizeof id, "%08llx%024llx", static_cast<unsigned long long>(client),
+                static_cast<unsigned long long>(call));
+  request.replace(at, kIdPlaceholder.size(), id);
+}
+
+std::string UpdateRequest(const Client& s, const nlohmann::json& packet, bool with_id) {
+  nlohmann::json data = {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}};
+  if (with_id) data["REQUEST_ID"] = kIdPlaceholder;
+  const auto body = nlohmann::json{{"data", data}}.dump();
   return "POST /veridane-local/us-central1/onUpdateUserData HTTP/1.1\r\nHost: 127.0.0.1\r\n"
          "Content-Type: application/json\r\nAuthorization: Bearer " +
          s.token + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -201,6 +216,7 @@ int main(int argc, char** argv) {
   int slow = 0;
   int big_mb = 0;
   int big_threads = 4;
+  bool no_request_ids = false;
   app.add_option("--clients", clients, "concurrent clients")->check(CLI::Range(1, 2000));
   app.add_option("--seconds", seconds, "length of the measured run (of each half)")
       ->check(CLI::Range(0.5, 120.0));
@@ -214,6 +230,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 200));
   app.add_option("--big-threads", big_threads, "threads that update the large account")
       ->check(CLI::Range(1, 64));
+  app.add_flag("--no-request-ids", no_request_ids, "send the updates without request ids");
   CLI11_PARSE(app, argc, argv);
 
   // A thousand more connections need descriptors.
@@ -278,14 +295,17 @@ int main(int argc, char** argv) {
               {"VALUE", odd == 1 ? -1 : 1},
               {"DT", odd},
               {"REWARD", nullptr}}}};
-        requests[odd] = UpdateRequest(s, packet);
+        requests[odd] = UpdateRequest(s, packet, !no_request_ids);
       }
+      const std::size_t id_at[2] = {requests[0].find(kIdPlaceholder), requests[1].find(kIdPlaceholder)};
+      const auto client_index = static_cast<std::uint64_t>(&s - state.data());
       const int fd = Connect(port);
       std::string buffer;
       while (!go) std::this_thread::yield();
       for (int i = 0; !stop && fd >= 0; ++i) {
         const auto started = Clock::now();
-        const auto& request = requests[i % 2];
+        auto& request = requests[i % 2];
+        SetRequestId(request, id_at[i % 2], client_index, static_cast<std::uint64_t>(i));
         const bool ok = SendAll(fd, request) && ReadAnswer(fd, buffer);
         const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         if (ok && buffer.find("ERROR") == std::string::npos) {
@@ -312,10 +332,13 @@ int main(int argc, char** argv) {
     if (slow > 0) disturbance.emplace_back([&] { Drip(service.port(), slow, stop, reconnects); });
     for (int b = 0; b < (big_mb > 0 ? big_threads : 0); ++b) {
       disturbance.emplace_back([&, b] {
-        const auto request = UpdateRequest(big, {{"NICK", "big" + std::to_string(b)}});
+        auto request = UpdateRequest(big, {{"NICK", "big" + std::to_string(b)}}, !no_request_ids);
+        const std::size_t id_at = request.find(kIdPlaceholder);
         const int fd = Connect(service.port());
         std::string buffer;
-        while (!stop && fd >= 0 && SendAll(fd, request) && ReadAnswer(fd, buffer)) {
+        for (std::uint64_t call = 0; !stop && fd >= 0; ++call) {
+          SetRequestId(request, id_at, static_cast<std::uint64_t>(clients + b), call);
+          if (!SendAll(fd, request) || !ReadAnswer(fd, buffer)) break;
           ++(buffer.find("ERROR") == std::string::npos ? big_answers : big_failures);
         }
         if (fd >= 0) ::close(fd);
@@ -339,8 +362,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const auto& s : state) failures += s.failures;
   const auto alone = Gather(state, 0);
-  std::printf("onUpdateUserData: %d clients, %.1f s, %d failed  (sync %s)\n", clients, elapsed, failures,
-              sync_full ? "full" : "normal");
+  std::printf("onUpdateUserData: %d clients, %.1f s, %d failed  (sync %s, request ids %s)\n", clients, elapsed,
+              failures, sync_full ? "full" : "normal", no_request_ids ? "off" : "on");
   Report("alone", alone, seconds);
   std::size_t calls = alone.sorted.size();
   if (disturbed) {
