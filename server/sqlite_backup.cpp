@@ -50,6 +50,9 @@ bool Backup(const std::filesystem::path& from, const std::filesystem::path& to, 
       // All pages in one step: one read of one snapshot, however the writers go on.
       const int rc = sqlite3_backup_step(backup, -1);
       sqlite3_backup_finish(backup);
+      // The source's read ends here, before the copy is checked.
+      sqlite3_close(source);
+      source = nullptr;
       if (rc != SQLITE_DONE) {
         error = std::string("the copy stopped: ") + sqlite3_errstr(rc);
       } else {
@@ -153,7 +156,18 @@ void SetAsideDamagedDatabase(const std::filesystem::path& file) {
 }
 
 LastGoodCopies::LastGoodCopies(std::filesystem::path file, std::chrono::seconds every)
-    : file_(std::move(file)), every_(every), thread_([this] { Loop(); }) {}
+    : file_(std::move(file)), every_(every) {
+  if (sqlite3_open_v2(file_.c_str(), &watch_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    engine::LogError("no last good copy of {} is kept: {}", file_.string(), Message(watch_));
+    sqlite3_close(watch_);
+    watch_ = nullptr;
+    return;
+  }
+  sqlite3_busy_timeout(watch_, 5000);
+  // Before anything is served, so no request meets the copy's read.
+  CopyIfChanged();
+  thread_ = std::thread([this] { Loop(); });
+}
 
 LastGoodCopies::~LastGoodCopies() {
   {
@@ -161,34 +175,24 @@ LastGoodCopies::~LastGoodCopies() {
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
+  if (watch_ != nullptr) CopyIfChanged();
+  sqlite3_close(watch_);
 }
 
 void LastGoodCopies::Loop() {
-  sqlite3* watch = nullptr;
-  if (sqlite3_open_v2(file_.c_str(), &watch, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    engine::LogError("no last good copy of {} is kept: {}", file_.string(), Message(watch));
-    sqlite3_close(watch);
-    return;
-  }
-  sqlite3_busy_timeout(watch, 5000);
-  // The file passed its check as it opened: that is a good copy already.
-  CopyIfChanged(watch);
   std::unique_lock lock(mutex_);
   while (!wake_.wait_for(lock, every_, [this] { return stop_; })) {
     lock.unlock();
-    CopyIfChanged(watch);
+    CopyIfChanged();
     lock.lock();
   }
-  lock.unlock();
-  CopyIfChanged(watch);
-  sqlite3_close(watch);
 }
 
-void LastGoodCopies::CopyIfChanged(sqlite3* watch) {
+void LastGoodCopies::CopyIfChanged() {
   std::optional<std::int64_t> version;
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(watch, "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK &&
+  if (sqlite3_prepare_v2(watch_, "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK &&
       sqlite3_step(s) == SQLITE_ROW)
     version = sqlite3_column_int64(s, 0);
   sqlite3_finalize(s);

@@ -31,7 +31,8 @@ void RestoreLastGood(const std::filesystem::path& file);
 // Moves the damaged file (with its log) aside, so the store starts afresh. Throws when it cannot.
 void SetAsideDamagedDatabase(const std::filesystem::path& file);
 
-// Keeps the copy on a timer while the file changes, and once more when it ends.
+// Keeps the copy: once as it is made (the file has just passed its check), then on a timer while
+// the file changes, and once more when it ends.
 class LastGoodCopies {
  public:
   LastGoodCopies(std::filesystem::path file, std::chrono::seconds every);
@@ -41,11 +42,11 @@ class LastGoodCopies {
 
  private:
   void Loop();
-  // `watch` is a connection of the thread's own, whose data version tells of other commits.
-  void CopyIfChanged(sqlite3* watch);
+  void CopyIfChanged();
 
   std::filesystem::path file_;
   std::chrono::seconds every_;
+  sqlite3* watch_ = nullptr;  // whose data version tells of other connections' commits
   std::optional<std::int64_t> copied_version_;
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -101,7 +101,9 @@ TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
     nlohmann::json packet = {
         {"NICK", std::to_string(i)},
         {"LOG", {{"TAG", "Promotion"}, {"KEY", nullptr}, {"VALUE", nullptr}, {"DT", i}}}};
-    const nlohmann::json data = {{"UUID", uid}, {"DT", std::to_string(dt)}, {"PACKET", packet.dump()}};
+    // Each under a request id of its own, as the game sends them.
+    const nlohmann::json data = {
+        {"UUID", uid}, {"DT", std::to_string(dt)}, {"PACKET", packet.dump()}, {"REQUEST_ID", "crash" + std::to_string(i)}};
     const auto r = Post(client, "/veridane-local/us-central1/onUpdateUserData", {{"data", data}}, token);
     return r && r->contains("result");
   };
@@ -119,7 +121,9 @@ TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   ASSERT_GT(program.port, 0);
   httplib::Client c2("127.0.0.1", program.port);
   c2.set_tcp_nodelay(true);
-  for (++i; acknowledged.size() < 1000; ++i) {
+  // The update the kill cut off is sent again under its id, as the game's retry sends it: it is
+  // stored once, whether or not it was stored before the kill.
+  for (; acknowledged.size() < 1000; ++i) {
     ASSERT_TRUE(send(c2, i));
     acknowledged.push_back(i);
   }
@@ -128,7 +132,7 @@ TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   EXPECT_EQ(nlohmann::json::parse((*after)["result"].get<std::string>())["NICK"],
             std::to_string(acknowledged.back()));
   program.Kill();
-  std::set<int> logged;
+  std::multiset<int> logged;
   SqliteStore store(db);
   store.Transact([&](Transaction& t) {
     for (const auto& entry : t.ReadLog(uid)) logged.insert(entry["DT"].get<int>());
@@ -137,6 +141,7 @@ TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   int missing = 0;
   for (const int a : acknowledged) missing += logged.contains(a) ? 0 : 1;
   EXPECT_EQ(missing, 0);
+  EXPECT_EQ(logged.size(), acknowledged.size()) << "no update was stored twice";
   std::filesystem::remove_all(dir);
 }
 
