@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "tools/pack/compat.h"
 #include "tools/pack/content.h"
 #include "tools/pack/lint.h"
 #include "tools/pack/packer.h"
@@ -25,10 +26,14 @@ int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::string source;
   std::string output;
   std::string cacheDir;
+  std::string compatWith;
   bool noCache = false;
   app.add_flag("--lint-only", lintOnly, "check the content and write nothing (pictures and sounds are checked, not made)");
   app.add_option("--cache", cacheDir, "where renders of unchanged sources are kept (default OUTPUT_DIR/.pack-cache)");
   app.add_flag("--no-cache", noCache, "render every picture and sound again");
+  app.add_option("--compat", compatWith,
+                 "OLD_PACKED_DIR: list what saved progress of that packed version SOURCE_DIR would break; writes nothing")
+      ->check(CLI::ExistingDirectory);
   app.add_option("--version", options.version, "content version V; the bundles go to OUTPUT_DIR/AOS/V/")
       ->check(CLI::Range(0, 1'000'000'000));
   app.add_option("--prefix", options.assetPrefix, "folder put in front of every asset name");
@@ -44,6 +49,7 @@ int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "veridane-pack: %s\n", e.what());
     return 2;
   }
+  if (!compatWith.empty()) lintOnly = true;  // a comparison writes nothing
   if (!lintOnly && output.empty()) {
     std::fprintf(err, "veridane-pack: OUTPUT_DIR is needed unless --lint-only is given\n");
     return 2;
@@ -70,12 +76,17 @@ int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   LintContent(content, report);
   // Routes need a story that holds together; its own faults are named by the checks above.
   if (report.errorCount() == 0) LintRoutes(content, report);
+  if (!compatWith.empty() && report.errorCount() == 0) CheckCompatibility(compatWith, content, report);
   for (const auto& m : report.Sorted()) std::fprintf(err, "%s\n", m.ToString().c_str());
   const int errors = report.errorCount();
   if (errors > 0) {
     std::fprintf(err, "veridane-pack: %d error%s in %s; nothing written\n", errors, errors == 1 ? "" : "s",
                  source.c_str());
     return 1;
+  }
+  if (!compatWith.empty()) {
+    std::fprintf(out, "%s keeps the saved progress of %s\n", source.c_str(), compatWith.c_str());
+    return 0;
   }
   if (lintOnly) {
     std::fprintf(out, "%s: %zu assets in %zu bundles, no errors\n", source.c_str(), content.assetCount(),

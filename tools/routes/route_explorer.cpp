@@ -17,6 +17,56 @@ using namespace Vantor;
 
 namespace {
 
+// A small set of indexes kept sorted in one block: states are copied and compared far more often
+// than they change.
+class IndexSet {
+ public:
+  IndexSet() = default;
+  IndexSet(std::initializer_list<int> xs) {
+    for (int x : xs) insert(x);
+  }
+  void insert(int x) {
+    auto it = std::lower_bound(v_.begin(), v_.end(), x);
+    if (it == v_.end() || *it != x) v_.insert(it, x);
+  }
+  void insert(const IndexSet& other) {
+    for (int x : other.v_) insert(x);
+  }
+  void erase(int x) {
+    auto it = std::lower_bound(v_.begin(), v_.end(), x);
+    if (it != v_.end() && *it == x) v_.erase(it);
+  }
+  [[nodiscard]] bool contains(int x) const { return std::binary_search(v_.begin(), v_.end(), x); }
+  void clear() { v_.clear(); }
+  [[nodiscard]] std::vector<int>::const_iterator begin() const { return v_.begin(); }
+  [[nodiscard]] std::vector<int>::const_iterator end() const { return v_.end(); }
+  [[nodiscard]] const std::vector<int>& list() const { return v_; }
+  friend auto operator<=>(const IndexSet&, const IndexSet&) = default;
+
+ private:
+  std::vector<int> v_;
+};
+
+// The steps of a route so far, shared by every node that goes on from it.
+struct Trail {
+  std::shared_ptr<const Trail> before;
+  std::string step;
+};
+using TrailPtr = std::shared_ptr<const Trail>;
+
+TrailPtr Extend(TrailPtr trail, const std::vector<std::string>& steps) {
+  for (const auto& s : steps) trail = std::make_shared<const Trail>(Trail{trail, s});
+  return trail;
+}
+
+std::vector<std::string> Steps(const TrailPtr& trail, const std::vector<std::string>& last) {
+  std::vector<std::string> out;
+  for (const Trail* t = trail.get(); t != nullptr; t = t->before.get()) out.push_back(t->step);
+  std::reverse(out.begin(), out.end());
+  out.insert(out.end(), last.begin(), last.end());
+  return out;
+}
+
 // Indexes that some condition of the tables looks at; a state keeps only these, so rounds that
 // differ in nothing any condition reads are one state.
 struct Relevant {
@@ -28,9 +78,9 @@ struct Relevant {
 // everything reachable is found by playing rounds on the account of all earlier rounds until
 // it stops growing.
 struct Account {
-  std::set<int> synthDone, synthSelects, synthCuts;
-  std::set<int> owned;  // bought choices
-  std::set<int> sides;  // side stories played
+  IndexSet synthDone, synthSelects, synthCuts;
+  IndexSet owned;  // bought choices
+  IndexSet sides;  // side stories played
   bool imageReward = false;
   bool failedRound = false;  // a bad ending was accepted, so rounds also start at scene 1
   friend auto operator<=>(const Account&, const Account&) = default;
@@ -40,9 +90,8 @@ struct Account {
 struct State {
   int scene = 0;
   int replay = 0;  // the direction to play again after hearts bought the way back; 0: the scene's
-  std::set<int> roundSelects, roundDone, roundCuts;
-  std::set<int> followSelects, followDone, followCuts;  // carried into a replay
-  std::set<int> owned;  // bought in this round
+  IndexSet roundSelects, roundDone, roundCuts;
+  IndexSet followSelects, followDone, followCuts;  // carried into a replay
   friend auto operator<=>(const State&, const State&) = default;
 };
 
@@ -50,8 +99,11 @@ struct Node {
   Cost cost;
   std::size_t order = 0;
   State state;
-  std::vector<std::string> steps;
-  int viaRow = 0;  // DIRECTION_SEQ row whose NEXT_SCEN_NUMBER led here
+  TrailPtr steps;
+  int viaRow = 0;
+  // Bought in this round. Not part of the state: the cheapest node of a state is the one walked
+  // on, and what the others bought still reaches the account, so later rounds see it.
+  IndexSet owned;  // DIRECTION_SEQ row whose NEXT_SCEN_NUMBER led here
   bool operator>(const Node& o) const { return std::tie(cost, order) > std::tie(o.cost, o.order); }
 };
 
@@ -61,8 +113,8 @@ struct Walk {
   const DirectionFile* file = nullptr;
   RowWalk::Cursor cursor;
   const EPISODE_DATA* row = nullptr;
-  std::set<int> selects, done, cuts;
-  std::set<int> owned;
+  IndexSet selects, done, cuts;  // of the episode's record, what some condition reads
+  IndexSet owned;
   int spent = 0;  // clovers spent on this walk
   bool imageReward = false;
   int bad = 0;
@@ -70,18 +122,19 @@ struct Walk {
   int linkFrom = 0;  // SELECT row that named the link
   int links = 0;
   Cost cost;
-  std::vector<std::string> steps;
+  TrailPtr trail;                  // the route before this walk
+  std::vector<std::string> steps;  // the directions of this walk and their choices
 };
 
 enum class Rules { kStory, kEpisode };
 
-void Keep(std::set<int>& into, const std::set<int>& from, const std::set<int>& relevant) {
+void Keep(IndexSet& into, const IndexSet& from, const std::set<int>& relevant) {
   for (int x : from) {
     if (relevant.contains(x)) into.insert(x);
   }
 }
 
-std::vector<int> List(const std::set<int>& s) { return {s.begin(), s.end()}; }
+std::vector<int> List(const IndexSet& s) { return s.list(); }
 
 class Explorer {
  public:
@@ -136,7 +189,7 @@ class Explorer {
     return it == f.fileRow.end() ? 0 : it->second;
   }
 
-  int Spent(const std::set<int>& owned) const {
+  int Spent(const IndexSet& owned) const {
     int sum = 0;
     for (const auto& c : t_.choices.rows) {
       if (owned.contains(c.SELECT_INDEX)) sum += c.QTY;
@@ -144,7 +197,7 @@ class Explorer {
     return sum;
   }
 
-  USER_DATA UserOf(const State& s) const {
+  USER_DATA UserOf(const State& s, const IndexSet& boughtInRound) const {
     const Account& a = account_;
     USER_DATA u;
     u.ROUND.MAIN_INDEX = s.scene;
@@ -154,8 +207,8 @@ class Explorer {
     u.SYNTHESIS.COMPLETE_STORY = List(a.synthDone);
     u.SYNTHESIS.SELECT = List(a.synthSelects);
     u.SYNTHESIS.CUT_SCENE = List(a.synthCuts);
-    std::set<int> owned = a.owned;
-    owned.insert(s.owned.begin(), s.owned.end());
+    IndexSet owned = a.owned;
+    owned.insert(boughtInRound);
     ITEM_DATA used;
     used.INDEX = Constants::kITEM_CLOVER;
     used.QTY = Spent(owned);
@@ -209,7 +262,7 @@ class Explorer {
           break;
         }
         report_.rowsReached[f->file].insert(w.row->INDEX);
-        if (w.row->CUT_SCENE.CUT_NAME != 0) w.cuts.insert(w.row->CUT_SCENE.CUT_NAME);
+        if (rel_.cuts.contains(w.row->CUT_SCENE.CUT_NAME)) w.cuts.insert(w.row->CUT_SCENE.CUT_NAME);
         if (w.row->SELECT.SELECT_CODE == 0) {
           w.row = RowWalk::MoveTo(rowOf, w.cursor, w.cursor.index + 1, 0);
           continue;
@@ -225,7 +278,7 @@ class Explorer {
   bool FollowLink(Walk& w) {
     const int link = w.link;
     w.link = 0;
-    w.done.insert(w.direction->INDEX);
+    if (rel_.done.contains(w.direction->INDEX)) w.done.insert(w.direction->INDEX);
     const DIRECTION_SEQ_DATA* next = Direction(link);
     if (next == nullptr) {
       Error(t_.choices.file, w.linkFrom, "DIR_INDEX", fmt::format("the choice plays direction {} next, which DIRECTION_SEQ lacks", link));
@@ -313,7 +366,7 @@ class Explorer {
         hiddenOffered_.insert(c.SELECT_INDEX);
         note += " (hidden)";
       }
-      b.selects.insert(c.SELECT_INDEX);
+      if (rel_.selects.contains(c.SELECT_INDEX)) b.selects.insert(c.SELECT_INDEX);
       report_.choicesTaken.insert(c.SELECT_INDEX);
       b.steps.back() += (b.steps.back().find(':') == std::string::npos ? ": " : ", ") + std::to_string(c.SELECT_INDEX) + note;
       if (f->Row(c.INDEX_BUTTON) == nullptr) {
@@ -340,7 +393,8 @@ class Explorer {
     Walk w;
     w.cost = n.cost;
     w.owned = account_.owned;
-    w.owned.insert(n.state.owned.begin(), n.state.owned.end());
+    w.owned.insert(n.owned);
+    w.trail = n.steps;
     w.selects = n.state.followSelects;
     w.done = n.state.followDone;
     w.cuts = n.state.followCuts;
@@ -360,14 +414,16 @@ class Explorer {
   }
 
   void Settle(const Walk& w) {
-    next_.owned.insert(w.owned.begin(), w.owned.end());
+    next_.owned.insert(w.owned);
     next_.imageReward = next_.imageReward || w.imageReward;
   }
 
-  void Record(std::map<int, Route>& into, int index, const Cost& cost, const std::vector<std::string>& steps) {
+  void Record(std::map<int, Route>& into, int index, const Walk& w, const std::vector<std::string>& more = {}) {
     auto it = into.find(index);
-    if (it == into.end() || (it->second.round == round_ && cost < it->second.cost)) {
-      into[index] = Route{cost, steps, round_};
+    if (it == into.end() || (it->second.round == round_ && w.cost < it->second.cost)) {
+      auto steps = Steps(w.trail, w.steps);
+      steps.insert(steps.end(), more.begin(), more.end());
+      into[index] = Route{w.cost, std::move(steps), round_};
     }
   }
 
@@ -405,7 +461,7 @@ class Explorer {
 
   void Expand(const Node& n) {
     const State& s = n.state;
-    const USER_DATA user = UserOf(s);
+    const USER_DATA user = UserOf(s, n.owned);
     const bool open = gate_(user);
     if (s.replay == 0) SideStories(n, user, open);
 
@@ -426,30 +482,31 @@ class Explorer {
     if (play == nullptr) return;
     for (Walk& o : Outcomes(n, *play, open)) {
       State next = s;
-      next.owned = o.owned;
-      for (int c : account_.owned) next.owned.erase(c);
+      IndexSet owned = o.owned;
+      for (int c : account_.owned) owned.erase(c);
+      next_.owned.insert(o.owned);
       next.replay = 0;
       next.followSelects.clear();
       next.followDone.clear();
       next.followCuts.clear();
       if (ending != nullptr) {
         o.done.insert(ending->INDEX);
-        Record(report_.endings, ending->INDEX, o.cost, o.steps);
+        Record(report_.endings, ending->INDEX, o);
         EndRound(s, o);
         continue;
       }
       if (o.bad != 0) {
-        Record(report_.badEndings, o.bad, o.cost, o.steps);
+        Record(report_.badEndings, o.bad, o);
         // Hearts buy the way back: the bad ending counts in the round and the direction plays again,
         // its choices so far still in the episode's record.
-        Node hearts{o.cost, 0, next, o.steps, n.viaRow};
+        Node hearts{o.cost, 0, next, Extend(o.trail, o.steps), n.viaRow, owned};
         hearts.state.roundDone.insert(o.bad);
         hearts.state.replay = o.direction->INDEX;
         hearts.state.followSelects = o.selects;
         hearts.state.followDone = o.done;
         hearts.state.followCuts = o.cuts;
         hearts.cost.hearts += std::max(1, t_.Value(Constants::kIVALUE_NEED_HEART_COUNT_FOR_BAD_ENDING));
-        hearts.steps.push_back(fmt::format("bad ending {}, hearts", o.bad));
+        hearts.steps = Extend(hearts.steps, {fmt::format("bad ending {}, hearts", o.bad)});
         Push(std::move(hearts));
         // Accepted: the round ends in failure; the next starts again at scene 1.
         o.done.insert(o.bad);
@@ -457,12 +514,12 @@ class Explorer {
         next_.failedRound = true;
         continue;
       }
-      o.done.insert(o.direction->INDEX);
+      o.done.insert(o.direction->INDEX);  // kept below only when a condition reads it
       Keep(next.roundDone, o.done, rel_.done);
       Keep(next.roundSelects, o.selects, rel_.selects);
       Keep(next.roundCuts, o.cuts, rel_.cuts);
       next.scene = o.direction->NEXT_SCEN_NUMBER;
-      Push(Node{o.cost, 0, next, std::move(o.steps), DirectionRow(o.direction->INDEX)});
+      Push(Node{o.cost, 0, next, Extend(o.trail, o.steps), DirectionRow(o.direction->INDEX), owned});
     }
   }
 
@@ -483,7 +540,7 @@ class Explorer {
     for (Walk& o : out) {
       o.cost.hearts += n.cost.hearts;
       o.cost.keys += n.cost.keys;
-      o.steps.insert(o.steps.begin(), n.steps.begin(), n.steps.end());
+      o.trail = n.steps;
     }
     return out;
   }
@@ -501,11 +558,10 @@ class Explorer {
       w.done.clear();
       w.cuts.clear();
       w.cost.keys += account_.sides.contains(side.INDEX) ? 0 : side.QTY;
-      w.steps = n.steps;
       if (!Start(w, side)) continue;
       w.steps.back() = "side " + w.steps.back();
       for (Walk& o : Walks(std::move(w), open, Rules::kStory)) {
-        Record(report_.sideStories, side.INDEX, o.cost, o.steps);
+        Record(report_.sideStories, side.INDEX, o);
         next_.sides.insert(side.INDEX);
         Keep(next_.synthDone, {side.INDEX}, rel_.done);
         Keep(next_.synthCuts, o.cuts, rel_.cuts);
@@ -544,7 +600,7 @@ class Explorer {
       w.cost.clovers = e.QTY;
       w.steps.push_back("episode " + std::to_string(e.INDEX));
       for (Walk& o : Walks(std::move(w), false, Rules::kEpisode)) {
-        Record(report_.episodes, e.INDEX, o.cost, o.steps);
+        Record(report_.episodes, e.INDEX, o);
       }
     }
   }
@@ -648,9 +704,9 @@ class Explorer {
   struct WalkKey {
     int direction;
     bool open;
-    std::set<int> owned;
+    IndexSet owned;
     int clovers;
-    std::set<int> selects, done, cuts;
+    IndexSet selects, done, cuts;
     bool reward;
     friend auto operator<=>(const WalkKey&, const WalkKey&) = default;
   };

@@ -17,10 +17,11 @@ using Vantor::StoryKind::kHappyEnding;
 using Vantor::StoryKind::kHiddenEnding;
 using Vantor::StoryKind::kNormalEnding;
 
+// A dot string; the labels' own line breaks (\n, \l) pass through.
 std::string Quote(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
+    if (c == '"') out += '\\';
     out += c;
   }
   return out + "\"";
@@ -127,7 +128,8 @@ std::string StoryDot(const StoryTables& t, const RouteReport& report) {
       }
     }
   }
-  // Choices that play another direction on, or meet a bad ending.
+  // Choices that play another direction on, or meet a bad ending. Their labels are external:
+  // Graphviz's dot mishandles labels of edges inside one rank.
   for (const auto& d : t.directions.rows) {
     const DirectionFile* f = t.File(d.DIRECTION_FILE);
     if (f == nullptr) continue;
@@ -136,11 +138,11 @@ std::string StoryDot(const StoryTables& t, const RouteReport& report) {
       for (const auto& [index, row] : f->rows) offered = offered || row.SELECT.SELECT_CODE == c.SELECT_CODE;
       if (!offered) continue;
       if (c.DIR_INDEX != 0) {
-        dot << "  d" << d.INDEX << " -> d" << c.DIR_INDEX << " [color=\"#3366cc\", fontcolor=\"#3366cc\", label="
+        dot << "  d" << d.INDEX << " -> d" << c.DIR_INDEX << " [color=\"#3366cc\", fontcolor=\"#3366cc\", xlabel="
             << Quote(std::to_string(c.SELECT_INDEX)) << "];\n";
       }
       if (const auto* body = f->Row(c.INDEX_BUTTON + 1); body != nullptr && body->BAD_INDEX != 0) {
-        dot << "  d" << d.INDEX << " -> b" << body->BAD_INDEX << " [color=\"#cc3333\", fontcolor=\"#cc3333\", label="
+        dot << "  d" << d.INDEX << " -> b" << body->BAD_INDEX << " [color=\"#cc3333\", fontcolor=\"#cc3333\", xlabel="
             << Quote(std::to_string(c.SELECT_INDEX)) << "];\n";
       }
     }
@@ -182,6 +184,10 @@ std::string StoryDot(const StoryTables& t, const RouteReport& report) {
       std::string title = fmt::format("side {}  ({} keys)\\nopens after", s->INDEX, s->QTY);
       for (const auto& n : s->NEED_INDEX) title += " " + std::to_string(n.INDEX);
       box(*s, title, "#e8f5e9");
+    }
+    // One column beside the story rather than one long row under it.
+    for (std::size_t i = 1; i < sides.size(); ++i) {
+      dot << "  d" << sides[i - 1]->INDEX << " -> d" << sides[i]->INDEX << " [style=invis];\n";
     }
     dot << "  }\n";
   }

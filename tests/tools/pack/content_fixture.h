@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tools/pack/image.h"
+#include "tools/pack/run.h"
 
 namespace pack::testing {
 
@@ -19,6 +21,21 @@ inline std::string TinyPng(int w = 2, int h = 2) {
   Image image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 200)};
   auto png = EncodePng(image);
   return {png.begin(), png.end()};
+}
+
+// Runs the veridane-pack command with `args`; its messages land in `err`.
+inline int RunPackCommand(const std::vector<std::string>& args, std::string& err) {
+  std::vector<const char*> argv = {"veridane-pack"};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  std::FILE* out = std::tmpfile();
+  std::FILE* errFile = std::tmpfile();
+  const int rc = RunPack(static_cast<int>(argv.size()), argv.data(), out, errFile);
+  err.clear();
+  std::rewind(errFile);
+  for (int c = std::fgetc(errFile); c != EOF; c = std::fgetc(errFile)) err.push_back(static_cast<char>(c));
+  std::fclose(out);
+  std::fclose(errFile);
+  return rc;
 }
 
 inline void WriteCleanContent(const std::filesystem::path& root) {

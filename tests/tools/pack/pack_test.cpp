@@ -23,23 +23,7 @@ class PackTest : public engine::testing::EngineTest {
     testing::WriteCleanContent(src());
   }
   fs::path src() const { return tempDir() / "src"; }
-  int Run(std::vector<std::string> args) {
-    std::vector<const char*> argv = {"veridane-pack"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    int rc = RunPack(static_cast<int>(argv.size()), argv.data(), out, err);
-    err_ = Slurp(err);
-    std::fclose(out);
-    std::fclose(err);
-    return rc;
-  }
-  static std::string Slurp(std::FILE* f) {
-    std::rewind(f);
-    std::string s;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) s.push_back(static_cast<char>(c));
-    return s;
-  }
+  int Run(const std::vector<std::string>& args) { return testing::RunPackCommand(args, err_); }
   std::shared_ptr<engine::Bundle> OpenBundle(const fs::path& file, const std::string& name) {
     auto bytes = engine::ReadWholeFile(file);
     EXPECT_TRUE(bytes) << file;
