@@ -46,6 +46,7 @@ const std::vector<const char*>& Migrations() {
 }
 
 constexpr std::size_t kVersionSlots = 1 << 16;
+constexpr std::int64_t kAnswerPruneEvery = 16;
 // After this many runs that met a change, the work runs holding the commit lock throughout.
 constexpr int kOptimisticAttempts = 16;
 
@@ -571,7 +572,9 @@ class SqliteTransaction final : public Transaction {
           .Int(3, seq)
           .Text(4, answer)
           .Run();
-      c.Q("DELETE FROM request_answers WHERE uid = ?1 AND seq <= ?2").Text(1, uid).Int(2, seq - window).Run();
+      // Older answers go in batches: at most kAnswerPruneEvery more than the window stay meanwhile.
+      if (seq % kAnswerPruneEvery == 0)
+        c.Q("DELETE FROM request_answers WHERE uid = ?1 AND seq <= ?2").Text(1, uid).Int(2, seq - window).Run();
     });
   }
 

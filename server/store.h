@@ -52,7 +52,8 @@ class Transaction {
                               const std::string& payload) = 0;
 
   // The answer kept for an account's request id, so a repeated delivery is answered again without
-  // being applied again; only the latest `window` answers of each account are kept.
+  // being applied again; the latest `window` answers of each account are kept, and older ones are
+  // dropped (in batches, so a few more may stay for a while).
   virtual std::optional<std::string> FindAnswer(const std::string& uid, const std::string& request_id) = 0;
   virtual void KeepAnswer(const std::string& uid, const std::string& request_id, const std::string& answer,
                           int window) = 0;

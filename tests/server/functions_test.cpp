@@ -294,14 +294,22 @@ TEST_F(FunctionsTest, OnlyTheLatestAnswersAreKept) {
                  {"REQUEST_ID", id}},
                 s.id_token);
   };
-  for (int i = 0; i <= Functions::kAnswerWindow; ++i) nick("n" + std::to_string(i), "id" + std::to_string(i));
-  std::size_t kept = 0;
+  const int window = Functions::kAnswerWindow;
+  const int sent = 2 * window + 8;
+  for (int i = 0; i < sent; ++i) nick("n" + std::to_string(i), "id" + std::to_string(i));
+  int kept = 0, newest = 0;
   service().store().Transact([&](Transaction& t) {
-    for (int i = 0; i <= Functions::kAnswerWindow; ++i) kept += t.FindAnswer(s.uid, "id" + std::to_string(i)) ? 1 : 0;
+    for (int i = 0; i < sent; ++i) {
+      const bool found = t.FindAnswer(s.uid, "id" + std::to_string(i)).has_value();
+      kept += found ? 1 : 0;
+      newest += found && i >= sent - window ? 1 : 0;
+    }
     EXPECT_FALSE(t.FindAnswer(s.uid, "id0")) << "the oldest answer is dropped";
     return false;
   });
-  EXPECT_EQ(kept, static_cast<std::size_t>(Functions::kAnswerWindow));
+  EXPECT_EQ(newest, window) << "every answer of the window is kept";
+  // Older ones are dropped in batches, so a few more may stay for a while, never many.
+  EXPECT_LT(kept, sent - window / 2);
 }
 
 TEST(Faults, TheSettingsParseAndASeedRepeatsItsRun) {
