@@ -19,6 +19,17 @@ namespace pack {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Beside the output folder, not in it: a content host serves everything under its folder.
+fs::path DefaultCacheFolder(const std::string& output) {
+  fs::path out = fs::absolute(output).lexically_normal();
+  if (out.filename().empty()) out = out.parent_path();
+  return out.parent_path() / (out.filename().string() + ".pack-cache");
+}
+
+}  // namespace
+
 int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   CLI::App app{"Packs a content source folder into the bundles of one content version."};
   bool lintOnly = false;
@@ -29,7 +40,7 @@ int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::string compatWith;
   bool noCache = false;
   app.add_flag("--lint-only", lintOnly, "check the content and write nothing (pictures and sounds are checked, not made)");
-  app.add_option("--cache", cacheDir, "where renders of unchanged sources are kept (default OUTPUT_DIR/.pack-cache)");
+  app.add_option("--cache", cacheDir, "where renders of unchanged sources are kept (default OUTPUT_DIR.pack-cache, beside it)");
   app.add_flag("--no-cache", noCache, "render every picture and sound again");
   app.add_option("--compat", compatWith,
                  "OLD_PACKED_DIR: list what saved progress of that packed version SOURCE_DIR would break; writes nothing")
@@ -62,7 +73,11 @@ int RunPack(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   LintReport report;
   Content content;
   std::optional<RenderCache> cache;
-  if (!lintOnly && !noCache) cache.emplace(cacheDir.empty() ? fs::path(output) / ".pack-cache" : fs::path(cacheDir));
+  if (!lintOnly && !noCache) cache.emplace(cacheDir.empty() ? DefaultCacheFolder(output) : fs::path(cacheDir));
+  if (!lintOnly) {
+    std::error_code ignored;
+    fs::remove_all(fs::path(output) / ".pack-cache", ignored);  // where the first cache lived, served with the content
+  }
   {
     ProgressBar bar(out, ::isatty(::fileno(out)) != 0);
     ReadOptions read{!lintOnly, cache ? &*cache : nullptr};

@@ -127,5 +127,13 @@ TEST_F(FastLintTest, SecondPackReusesRendersAndAChangeMakesOnlyItsOwn) {
   EXPECT_EQ(damaged.misses(), 3u);
 }
 
+TEST_F(FastLintTest, ThePackKeepsItsCacheBesideTheServedFolder) {
+  std::string err;
+  ASSERT_EQ(testing::RunPackCommand({src().string(), (tempDir() / "content").string()}, err), 0) << err;
+  EXPECT_FALSE(fs::exists(tempDir() / "content/.pack-cache"));
+  ASSERT_TRUE(fs::is_directory(tempDir() / "content.pack-cache"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(tempDir() / "content.pack-cache"), fs::directory_iterator()), 3);
+}
+
 }  // namespace
 }  // namespace pack
