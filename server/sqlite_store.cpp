@@ -8,6 +8,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -167,8 +168,9 @@ class SqliteStore::Connection {
 // one write of the log. Each slot (rows hashed by key) has a count, bumped when a write to it is
 // announced and again once it is stored; a transaction that read a slot at another count, or
 // while a write to it was on its way, has read something that changed. Another process (the
-// flagging command) may commit too: that is seen from the file's data version, and then every
-// transaction that read before it runs again.
+// flagging command) may commit too: that is seen from the data version of the one connection that
+// stores the batches (which counts every commit but its own), and then every transaction that
+// read before it runs again.
 class SqliteStore::Commits {
  public:
   using Write = std::function<void(Connection&)>;
@@ -178,7 +180,7 @@ class SqliteStore::Commits {
   Commits(const std::filesystem::path& file, Sync sync)
       : versions(std::make_unique<std::atomic<std::uint64_t>[]>(kVersionSlots)),
         in_flight_(std::make_unique<std::uint32_t[]>(kVersionSlots)),
-        monitor_(std::make_unique<Connection>(file, sync)),
+        writer_(std::make_unique<Connection>(file, sync)),
         seen_(DataVersion()) {}
 
   // With `mutex` held: what was read at these counts is still what is stored.
@@ -209,10 +211,11 @@ class SqliteStore::Commits {
   // again. A commit that finds a batch being stored waits on a signal of its own: the one that
   // stored it wakes it directly, so no waiter queues for the shared lock only to learn that it
   // is done, and the first one still queued is told to store the next batch.
+  // `epoch_read` is the epoch its reads were made at, when it made any.
   void Store(std::unique_lock<std::mutex>& lock, std::vector<Write>& writes, const Slots& slots,
-             Connection& c) {
+             std::optional<std::uint64_t> epoch_read) {
     Announce(slots);
-    auto mine = std::make_shared<Entry>(&writes, &slots);
+    auto mine = std::make_shared<Entry>(&writes, &slots, epoch_read);
     if (leading_) {
       queue_.push_back(mine);
       lock.unlock();
@@ -222,12 +225,13 @@ class SqliteStore::Commits {
       lock.unlock();
       mine->state.store(kLead, std::memory_order_relaxed);
     }
-    if (mine->state.load(std::memory_order_acquire) == kLead) Lead(mine, c);
+    if (mine->state.load(std::memory_order_acquire) == kLead) Lead(mine);
     if (mine->outcome.conflict) throw Conflict{};
     if (mine->outcome.error) std::rethrow_exception(mine->outcome.error);
   }
 
-  // With `sql` held: true when another process has committed since the last look.
+  // With `sql` held: true when another connection has committed since the last look (another
+  // process, or a transaction of this one that stored its writes itself).
   bool ChangedElsewhere() {
     const auto now = DataVersion();
     if (now == seen_) return false;
@@ -235,8 +239,7 @@ class SqliteStore::Commits {
     epoch.fetch_add(1, std::memory_order_release);
     return true;
   }
-  // With `sql` held, after a commit of ours.
-  void Committed() { seen_ = DataVersion(); }
+  [[nodiscard]] Connection& writer() { return *writer_; }
 
   std::mutex mutex;  // the queue, the counts' changes and the checks against them
   std::mutex sql;    // one SQLite write transaction at a time
@@ -250,16 +253,19 @@ class SqliteStore::Commits {
   };
   enum State : int { kWaiting, kLead, kDone };
   struct Entry {
-    Entry(std::vector<Write>* w, const Slots* s) : writes(w), slots(s) {}
+    Entry(std::vector<Write>* w, const Slots* s, std::optional<std::uint64_t> e)
+        : writes(w), slots(s), epoch(e) {}
     std::vector<Write>* writes;
     const Slots* slots;
+    std::optional<std::uint64_t> epoch;
+    bool stale = false;  // another connection's commit was seen after its reads were checked
     Outcome outcome;
     std::atomic<int> state{kWaiting};
   };
 
   // Stores `first` and every commit queued behind it in one transaction, then wakes them and
   // hands the lead to the next one queued.
-  void Lead(const std::shared_ptr<Entry>& first, Connection& c) {
+  void Lead(const std::shared_ptr<Entry>& first) {
     std::vector<std::shared_ptr<Entry>> batch{first};
     {
       std::lock_guard guard(mutex);
@@ -268,13 +274,13 @@ class SqliteStore::Commits {
     }
     std::vector<Entry*> entries;
     for (const auto& e : batch) entries.push_back(e.get());
-    const auto outcome = StoreBatch(entries, c);
+    const auto outcome = StoreBatch(entries);
     std::shared_ptr<Entry> next;
     {
       std::lock_guard guard(mutex);
       for (const auto& e : batch) {
         Settle(*e->slots);
-        e->outcome = outcome;
+        e->outcome = e->stale ? Outcome{true, {}} : outcome;
       }
       if (queue_.empty()) {
         leading_ = false;
@@ -294,8 +300,9 @@ class SqliteStore::Commits {
     }
   }
 
-  Outcome StoreBatch(const std::vector<Entry*>& batch, Connection& c) {
+  Outcome StoreBatch(const std::vector<Entry*>& batch) {
     std::lock_guard guard(sql);
+    auto& c = *writer_;
     Outcome out;
     try {
       c.Exec("BEGIN IMMEDIATE");
@@ -304,12 +311,16 @@ class SqliteStore::Commits {
         out.conflict = true;
         return out;
       }
+      // A commit of another connection, seen (by a transaction that stored its writes itself)
+      // after these reads were checked, is as good as a change to each of them.
+      const auto now = epoch.load(std::memory_order_acquire);
       for (auto* e : batch) {
+        e->stale = e->epoch && *e->epoch != now;
+        if (e->stale) continue;
         for (auto& write : *e->writes) write(c);
       }
       if (sqlite3_exec(c.db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail(c.db(), "commit failed");
-      Committed();
     } catch (...) {
       sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
       // One bad write fails the whole batch: the others run again, and one that fails alone
@@ -323,7 +334,7 @@ class SqliteStore::Commits {
     return out;
   }
   std::int64_t DataVersion() {
-    auto r = monitor_->Q("PRAGMA data_version");
+    auto r = writer_->Q("PRAGMA data_version");
     r.Step();
     return r.ColInt(0);
   }
@@ -331,7 +342,7 @@ class SqliteStore::Commits {
   std::deque<std::shared_ptr<Entry>> queue_;
   bool leading_ = false;
   std::unique_ptr<std::uint32_t[]> in_flight_;
-  std::unique_ptr<Connection> monitor_;
+  std::unique_ptr<Connection> writer_;
   std::int64_t seen_ = 0;
 };
 
@@ -456,14 +467,14 @@ class SqliteTransaction final : public Transaction {
         throw std::runtime_error("commit failed: " + message);
       }
       begun_ = false;
-      commits_.Committed();
       Release();
       return;
     }
     if (written_.empty()) return;  // read only
     std::unique_lock lock(commits_.mutex);
     if (!commits_.Unchanged(reads_, epoch_)) throw Conflict{};
-    commits_.Store(lock, pending_, written_, c_);
+    commits_.Store(lock, pending_, written_,
+                   reads_.empty() ? std::nullopt : std::optional<std::uint64_t>(epoch_));
     pending_.clear();
   }
   void Abandon() {
@@ -751,6 +762,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync, std::chro
   commits_ = std::make_unique<Commits>(file_, sync_);
   checkpointer_ = std::make_unique<Checkpointer>(file_, sync_, commits_->sql);
   for (auto& c : idle_) Watch(*c);
+  Watch(commits_->writer());
   if (copy_every.count() > 0) copies_ = std::make_unique<LastGoodCopies>(file_, copy_every);
 }
 
