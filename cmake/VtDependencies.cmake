@@ -17,6 +17,8 @@ find_package(Threads REQUIRED)
 # Boost.Beast over Asio (headers only): the backend's event-driven HTTP server.
 find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The backend's store for several instances over one database.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 if(VT_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -36,15 +36,21 @@ function(vt_library name)
   endif()
 endfunction()
 
-# vt_test(NAME [DEPS ...]): one test program of every .cpp in the calling folder.
+# vt_test(NAME [DEPS ...] [FIXTURES ...]): one test program of every .cpp in the calling folder;
+# FIXTURES names the CTest fixtures its cases need.
 function(vt_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;FIXTURES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE vt_options vt_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  set(fixtures)
+  if(ARG_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
+  # The fixtures come first: the environment's list is spread over the arguments after it.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VT_RESOURCE_DIR=${PROJECT_SOURCE_DIR}/resources;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ${fixtures} ENVIRONMENT "VT_RESOURCE_DIR=${PROJECT_SOURCE_DIR}/resources;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

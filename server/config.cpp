@@ -139,6 +139,10 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   }
 }
 
+bool IsDatabaseUrl(const std::string& db) {
+  return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
+}
+
 bool ParseListen(const std::string& text, std::string& host, int& port) {
   const auto colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0) return false;

@@ -19,6 +19,7 @@ std::int64_t SystemNowMs();
 struct ServerConfig {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
+  // A SQLite file, or a PostgreSQL database as postgresql://USER@HOST/DB (veridane-server only).
   std::filesystem::path db = "veridane.db";
   std::filesystem::path content;  // holds AOS/{version}/...; empty: no content host
   std::filesystem::path web;      // the browser build served under /play/; empty: none
@@ -65,6 +66,9 @@ struct ServerConfig {
 
 // Overlays the settings in `file` on `config`. Throws std::runtime_error naming the bad setting.
 void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config);
+
+// True when the `db` setting names a PostgreSQL database (postgresql://...) rather than a file.
+bool IsDatabaseUrl(const std::string& db);
 
 // Parses "HOST:PORT"; false when it is not that form.
 bool ParseListen(const std::string& text, std::string& host, int& port);

@@ -7,6 +7,7 @@
 
 #include "server/config.h"
 #include "server/log_audit.h"
+#include "server/postgres/open_store.h"
 #include "server/service.h"
 #include "server/sqlite_backup.h"
 #include "server/sqlite_health.h"
@@ -20,14 +21,17 @@ int main(int argc, char** argv) {
   bool check_log = false;
   app.add_option("--listen", listen,
                  "HOST:PORT to listen on (default 127.0.0.1:8080; port 0 picks a free one)");
-  app.add_option("--db", db, "the SQLite database file");
+  app.add_option("--db", db,
+                 "the SQLite database file, or a PostgreSQL database shared by several instances: "
+                 "postgresql://USER@HOST/DB");
   app.add_option("--content", content, "the folder that holds AOS/{version}/");
   app.add_option("--web", web,
                  "the browser build to serve under /play/ (default: a \"web\" folder beside this program)");
   app.add_option("--config", config_file, "a JSON settings file")->check(CLI::ExistingFile);
   app.add_option("--flag-account", flag_uid, "mark an account as abusive and exit");
-  app.add_option("--faults", faults,
-                 "fail, lose answers and delay on purpose, for tests: fail=0.2,lose=0.1,delay=30,jitter=20,seed=7");
+  app.add_option(
+      "--faults", faults,
+      "fail, lose answers and delay on purpose, for tests: fail=0.2,lose=0.1,delay=30,jitter=20,seed=7");
   app.add_flag(
       "--restore-last-good", restore,
       "put the database's last good copy in place of the damaged file (kept as FILE.damaged), then serve");
@@ -78,6 +82,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   try {
+    if ((check_log || restore) && backend::IsDatabaseUrl(config.db.string())) {
+      std::cerr << "--check-log and --restore-last-good work on a SQLite file\n";
+      return 2;
+    }
     if (check_log) {
       const auto repeated = backend::FindRepeatedLogEntries(config.db);
       for (const auto& r : repeated) std::cout << r.uid << " " << r.times << "x " << r.entry << "\n";
@@ -89,14 +97,16 @@ int main(int argc, char** argv) {
     }
     if (restore) backend::RestoreLastGood(config.db);
     if (!flag_uid.empty()) {
-      backend::SqliteStore store(config.db);
-      store.Transact([&](backend::Transaction& t) {
+      std::unique_ptr<backend::Store> store = backend::OpenStore(config);
+      if (!store) store = std::make_unique<backend::SqliteStore>(config.db);
+      store->Transact([&](backend::Transaction& t) {
         t.SetFlagged(flag_uid, true);
         return true;
       });
       return 0;
     }
-    backend::Service service(config);
+    // A PostgreSQL database is opened here; a SQLite file by the service itself.
+    backend::Service service(config, backend::SystemNowMs, backend::OpenStore(config));
     if (!service.Start()) {
       std::cerr << "cannot listen on " << config.host << ":" << config.port << "\n";
       return 1;

@@ -120,6 +120,9 @@ Service::Service(ServerConfig config, Clock clock, std::unique_ptr<Store> store,
       providers_(std::move(providers)),
       signups_(config_.signups_per_minute / 60.0, config_.signups_per_minute),
       calls_(config_.calls_per_second, 2 * config_.calls_per_second) {
+  if (!store_ && IsDatabaseUrl(config_.db.string())) {
+    throw std::runtime_error("this program opens SQLite files only; veridane-server opens PostgreSQL");
+  }
   if (!store_) {
     store_ = std::make_unique<SqliteStore>(
         config_.db, config_.sync_full ? SqliteStore::Sync::kFull : SqliteStore::Sync::kNormal,

@@ -4,7 +4,12 @@
 // were served (the fewest answers any client got against the median).
 //
 //   bench_server_updates [--clients 64] [--seconds 5] [--workers 16] [--sync-full] [--db FILE]
+//                        [--postgres URL | --no-postgres] [--instances 4]
 //                        [--slow 1000] [--big-mb 20 --big-threads 4] [--no-request-ids]
+//
+// Two runs, one after the other: the clients against one instance on SQLite, then against
+// --instances instances on one PostgreSQL database (a throwaway server in the temporary folder
+// unless --postgres names an empty database), the clients taking the instances in turn.
 //
 // Each call carries a request id of its own, as the game's do, so the server looks it up and
 // keeps the answer in its window; --no-request-ids leaves them out, to see what that costs.
@@ -35,6 +40,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/postgres/local/local_cluster.h"
+#include "server/postgres/open_store.h"
 #include "server/service.h"
 
 namespace {
@@ -205,68 +212,33 @@ void Drip(int port, int count, const std::atomic<bool>& stop, int& reconnects) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App app{"onUpdateUserData throughput, latency and fairness on loopback"};
+struct Settings {
   int clients = 64;
   double seconds = 5;
-  bool sync_full = false;
-  std::string db;
   int slow = 0;
   int big_mb = 0;
   int big_threads = 4;
   bool no_request_ids = false;
-  app.add_option("--clients", clients, "concurrent clients")->check(CLI::Range(1, 2000));
-  app.add_option("--seconds", seconds, "length of the measured run (of each half)")
-      ->check(CLI::Range(0.5, 120.0));
-  int workers = backend::ServerConfig{}.threads;
-  app.add_option("--workers", workers, "the service's worker threads")->check(CLI::Range(1, 256));
-  app.add_flag("--sync-full", sync_full, "flush to the disk on every commit");
-  app.add_option("--db", db, "database file (default: a fresh one in the temporary folder)");
-  app.add_option("--slow", slow, "connections that drip their header, in the second half")
-      ->check(CLI::Range(0, 10000));
-  app.add_option("--big-mb", big_mb, "an account this large updated back to back, in the second half")
-      ->check(CLI::Range(0, 200));
-  app.add_option("--big-threads", big_threads, "threads that update the large account")
-      ->check(CLI::Range(1, 64));
-  app.add_flag("--no-request-ids", no_request_ids, "send the updates without request ids");
-  CLI11_PARSE(app, argc, argv);
+};
 
-  // A thousand more connections need descriptors.
-  rlimit files{};
-  getrlimit(RLIMIT_NOFILE, &files);
-  files.rlim_cur = files.rlim_max;
-  setrlimit(RLIMIT_NOFILE, &files);
-
-  const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  backend::ServerConfig config;
-  config.db = db.empty() ? dir / "bench.db" : std::filesystem::path(db);
-  config.access_log = false;
-  config.sync_full = sync_full;
-  config.keep_alive_seconds = 5;
-  config.threads = workers;
-  // Every client here shares the loopback address.
-  config.calls_per_second = 0;
-  config.signups_per_minute = 0;
-  config.max_connections_per_address = config.max_connections;
-  config.max_account_bytes = static_cast<std::size_t>(big_mb + 8) * 1024 * 1024;
-  backend::Service service(config);
-  if (!service.Start()) {
-    std::fprintf(stderr, "cannot listen\n");
-    return 1;
-  }
-
+// One measured run of the clients against `services` (all on one store); the disturbances go to
+// the first. Returns the number of failed calls.
+int Measure(const char* label, const std::vector<backend::Service*>& services, const Settings& settings) {
+  const int clients = settings.clients;
+  const double seconds = settings.seconds;
+  const int slow = settings.slow;
+  const int big_mb = settings.big_mb;
+  const int big_threads = settings.big_threads;
+  const bool no_request_ids = settings.no_request_ids;
   std::vector<Client> state;
   Client big;
   {
-    httplib::Client c("127.0.0.1", service.port());
-    for (int i = 0; i < clients; ++i) state.push_back(NewAccount(c, service.apiKey()));
+    httplib::Client c("127.0.0.1", services[0]->port());
+    for (int i = 0; i < clients; ++i) state.push_back(NewAccount(c, services[0]->apiKey()));
     if (big_mb > 0) {
-      big = NewAccount(c, service.apiKey());
+      big = NewAccount(c, services[0]->apiKey());
       // Grown in the store directly: its growth is not what is measured.
-      service.store().Transact([&](backend::Transaction& t) {
+      services[0]->store().Transact([&](backend::Transaction& t) {
         auto account = *t.LoadAccount(big.uid);
         const std::string filler(1000, 'x');
         for (int k = 0; k < big_mb * 1024; ++k) account.data["MEMO"][std::to_string(k)] = filler;
@@ -279,8 +251,9 @@ int main(int argc, char** argv) {
   std::atomic<bool> go{false}, stop{false};
   std::atomic<int> half{0};
   std::vector<std::thread> threads;
+  std::size_t state_index = 0;  // clients take the instances in turn
   for (auto& s : state) {
-    threads.emplace_back([&, port = service.port()] {
+    threads.emplace_back([&, port = services[state_index++ % services.size()]->port()] {
       // A lean client: requests built once, one kept-alive socket, answers read by their length,
       // so the machine's time goes to the service rather than to the load generator.
       std::string requests[2];
@@ -329,12 +302,12 @@ int main(int argc, char** argv) {
   if (disturbed) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     half = 1;
-    if (slow > 0) disturbance.emplace_back([&] { Drip(service.port(), slow, stop, reconnects); });
+    if (slow > 0) disturbance.emplace_back([&] { Drip(services[0]->port(), slow, stop, reconnects); });
     for (int b = 0; b < (big_mb > 0 ? big_threads : 0); ++b) {
       disturbance.emplace_back([&, b] {
         auto request = UpdateRequest(big, {{"NICK", "big" + std::to_string(b)}}, !no_request_ids);
         const std::size_t id_at = request.find(kIdPlaceholder);
-        const int fd = Connect(service.port());
+        const int fd = Connect(services[0]->port());
         std::string buffer;
         for (std::uint64_t call = 0; !stop && fd >= 0; ++call) {
           SetRequestId(request, id_at, static_cast<std::uint64_t>(clients + b), call);
@@ -357,13 +330,13 @@ int main(int argc, char** argv) {
            static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
   };
   const double cpu = cpu_s(after) - cpu_s(before);
-  service.Stop();
+  for (auto* service : services) service->Stop();
 
   int failures = 0;
   for (const auto& s : state) failures += s.failures;
   const auto alone = Gather(state, 0);
-  std::printf("onUpdateUserData: %d clients, %.1f s, %d failed  (sync %s, request ids %s)\n", clients, elapsed,
-              failures, sync_full ? "full" : "normal", no_request_ids ? "off" : "on");
+  std::printf("onUpdateUserData, %s: %d clients, %.1f s, %d failed  (request ids %s)\n", label, clients,
+              elapsed, failures, no_request_ids ? "off" : "on");
   Report("alone", alone, seconds);
   std::size_t calls = alone.sorted.size();
   if (disturbed) {
@@ -383,6 +356,98 @@ int main(int argc, char** argv) {
   // Service and load generator share this process: the CPU figure covers both sides.
   std::printf("cpu %.0f us per call (service and load generator together), %.1f cores busy\n",
               calls == 0 ? 0.0 : cpu * 1e6 / static_cast<double>(calls), cpu / elapsed);
+  return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"onUpdateUserData throughput, latency and fairness on loopback"};
+  Settings settings;
+  bool sync_full = false;
+  std::string db;
+  std::string postgres;
+  bool no_postgres = false;
+  int instances = 4;
+  app.add_option("--clients", settings.clients, "concurrent clients")->check(CLI::Range(1, 2000));
+  app.add_option("--seconds", settings.seconds, "length of the measured run (of each half)")
+      ->check(CLI::Range(0.5, 120.0));
+  int workers = backend::ServerConfig{}.threads;
+  app.add_option("--workers", workers, "each instance's worker threads")->check(CLI::Range(1, 256));
+  app.add_flag("--sync-full", sync_full, "SQLite: flush to the disk on every commit");
+  app.add_option("--db", db, "SQLite database file (default: a fresh one in the temporary folder)");
+  app.add_option("--postgres", postgres,
+                 "an empty PostgreSQL database for the second run, postgresql://... (default: a throwaway "
+                 "server in the temporary folder)");
+  app.add_option("--instances", instances, "instances on PostgreSQL")->check(CLI::Range(1, 64));
+  app.add_flag("--no-postgres", no_postgres, "only the run on SQLite");
+  app.add_option("--slow", settings.slow, "connections that drip their header, in the second half")
+      ->check(CLI::Range(0, 10000));
+  app.add_option("--big-mb", settings.big_mb,
+                 "an account this large updated back to back, in the second half")
+      ->check(CLI::Range(0, 200));
+  app.add_option("--big-threads", settings.big_threads, "threads that update the large account")
+      ->check(CLI::Range(1, 64));
+  app.add_flag("--no-request-ids", settings.no_request_ids, "send the updates without request ids");
+  CLI11_PARSE(app, argc, argv);
+
+  // A thousand more connections need descriptors.
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
+
+  const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  backend::ServerConfig config;
+  config.db = db.empty() ? dir / "bench.db" : std::filesystem::path(db);
+  config.access_log = false;
+  config.sync_full = sync_full;
+  config.keep_alive_seconds = 5;
+  config.threads = workers;
+  // Every client here shares the loopback address.
+  config.calls_per_second = 0;
+  config.signups_per_minute = 0;
+  config.max_connections_per_address = config.max_connections;
+  config.max_account_bytes = static_cast<std::size_t>(settings.big_mb + 8) * 1024 * 1024;
+  int failures = 0;
+  {
+    backend::Service service(config);
+    if (!service.Start()) {
+      std::fprintf(stderr, "cannot listen\n");
+      return 1;
+    }
+    const std::string label = std::string("SQLite, one instance, sync ") + (sync_full ? "full" : "normal");
+    failures += Measure(label.c_str(), {&service}, settings);
+  }
+
+  if (!no_postgres) {
+    // Commits are not flushed one by one here either: as with SQLite's normal sync, an
+    // acknowledged update survives a killed server, and the disk flushes in the background.
+    std::unique_ptr<backend::local_postgres::Cluster> cluster;
+    if (postgres.empty()) {
+      std::string why;
+      cluster = backend::local_postgres::Cluster::Start(dir / "postgres", why, {.durable = true});
+      if (!cluster) std::printf("PostgreSQL: not measured, %s\n", why.c_str());
+      if (cluster) postgres = cluster->NewDatabase();
+    }
+    if (!postgres.empty()) {
+      config.db = postgres;
+      std::vector<std::unique_ptr<backend::Service>> owned;
+      std::vector<backend::Service*> services;
+      for (int i = 0; i < instances; ++i) {
+        owned.push_back(
+            std::make_unique<backend::Service>(config, backend::SystemNowMs, backend::OpenStore(config)));
+        if (!owned.back()->Start()) {
+          std::fprintf(stderr, "cannot listen\n");
+          return 1;
+        }
+        services.push_back(owned.back().get());
+      }
+      const std::string label = "PostgreSQL, " + std::to_string(instances) + " instances";
+      failures += Measure(label.c_str(), services, settings);
+    }
+  }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return failures == 0 ? 0 : 1;

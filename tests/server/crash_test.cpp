@@ -13,8 +13,8 @@
 #include <set>
 #include <thread>
 
-#include "server/sqlite_store.h"
 #include "tests/server/server_fixture.h"
+#include "tests/server/store_kinds.h"
 
 extern char** environ;
 
@@ -26,7 +26,8 @@ struct Program {
   int port = 0;
   std::string api_key;
 
-  static Program Start(const std::filesystem::path& db) {
+  // `db` is the --db setting; `settings_dir` holds the settings file.
+  static Program Start(const std::string& db, const std::filesystem::path& settings_dir) {
     Program p;
     int out[2];
     if (pipe(out) != 0) return p;
@@ -35,9 +36,9 @@ struct Program {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string db_arg = db.string();
+    const std::string& db_arg = db;
     // This client sends far faster than a player would.
-    const auto settings = db.parent_path() / "settings.json";
+    const auto settings = settings_dir / "settings.json";
     std::ofstream(settings) << R"({"calls_per_second": 0, "signups_per_minute": 0})";
     const std::string settings_arg = settings.string();
     const char* argv[] = {VT_SERVER_PROGRAM, "--listen", "127.0.0.1:0",        "--db",
@@ -72,13 +73,20 @@ std::optional<nlohmann::json> Post(httplib::Client& c, const std::string& path, 
   return nlohmann::json::parse(res->body, nullptr, false);
 }
 
-TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
+class CrashTest : public ::testing::TestWithParam<StoreKind> {};
+
+TEST_P(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   std::string pattern = (std::filesystem::temp_directory_path() / "vt-crash-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path dir = pattern;
-  const auto db = dir / "data.db";
+  std::string skip;
+  const auto db = NewStoreData(GetParam(), dir, skip);
+  if (db.empty()) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << skip;
+  }
 
-  auto program = Program::Start(db);
+  auto program = Program::Start(db, dir);
   ASSERT_GT(program.port, 0);
   httplib::Client c("127.0.0.1", program.port);
   c.set_tcp_nodelay(true);
@@ -102,8 +110,10 @@ TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
         {"NICK", std::to_string(i)},
         {"LOG", {{"TAG", "Promotion"}, {"KEY", nullptr}, {"VALUE", nullptr}, {"DT", i}}}};
     // Each under a request id of its own, as the game sends them.
-    const nlohmann::json data = {
-        {"UUID", uid}, {"DT", std::to_string(dt)}, {"PACKET", packet.dump()}, {"REQUEST_ID", "crash" + std::to_string(i)}};
+    const nlohmann::json data = {{"UUID", uid},
+                                 {"DT", std::to_string(dt)},
+                                 {"PACKET", packet.dump()},
+                                 {"REQUEST_ID", "crash" + std::to_string(i)}};
     const auto r = Post(client, "/veridane-local/us-central1/onUpdateUserData", {{"data", data}}, token);
     return r && r->contains("result");
   };
@@ -117,7 +127,7 @@ TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   killer.join();
   EXPECT_LT(acknowledged.size(), 1000U) << "the kill came too late to test anything";
 
-  program = Program::Start(db);
+  program = Program::Start(db, dir);
   ASSERT_GT(program.port, 0);
   httplib::Client c2("127.0.0.1", program.port);
   c2.set_tcp_nodelay(true);
@@ -133,8 +143,8 @@ TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
             std::to_string(acknowledged.back()));
   program.Kill();
   std::multiset<int> logged;
-  SqliteStore store(db);
-  store.Transact([&](Transaction& t) {
+  const auto store = OpenStoreAt(GetParam(), db);
+  store->Transact([&](Transaction& t) {
     for (const auto& entry : t.ReadLog(uid)) logged.insert(entry["DT"].get<int>());
     return false;
   });
@@ -144,6 +154,9 @@ TEST(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   EXPECT_EQ(logged.size(), acknowledged.size()) << "no update was stored twice";
   std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, CrashTest, ::testing::Values(StoreKind::kSqlite, StoreKind::kPostgres),
+                         StoreKindName);
 
 }  // namespace
 }  // namespace backend::testing

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <thread>
 
 #include "server/sqlite_store.h"
@@ -13,38 +12,18 @@ namespace {
 
 using StoreTest = ServerTest;
 
-TEST_F(StoreTest, SchemaIsMigratedOnceAndDataSurvivesReopening) {
+// What only the SQLite store does; what every store does is in store_contract_test.cpp.
+TEST_F(StoreTest, SchemaIsMigratedOnceTheFileIsTheOwnersAndInWalMode) {
   StopService();
   {
     SqliteStore store(dir() / "data.db");
     EXPECT_EQ(store.schemaVersion(), SqliteStore::LatestSchemaVersion());
-    store.Transact([](Transaction& t) {
-      t.SaveAccount({"u1", 42, false, Json{{"NICK", "Ann"}}});
-      return true;
-    });
-    // A rolled-back transaction leaves nothing.
-    store.Transact([](Transaction& t) {
-      t.SaveAccount({"u2", 1, false, Json::object()});
-      return false;
-    });
-    EXPECT_THROW(store.Transact([](Transaction& t) -> bool {
-      t.SaveAccount({"u3", 1, false, Json::object()});
-      throw std::runtime_error("boom");
-    }),
-                 std::runtime_error);
   }
   SqliteStore store(dir() / "data.db");
-  store.Transact([](Transaction& t) {
-    const auto a = t.LoadAccount("u1");
-    EXPECT_TRUE(a && a->session_dt == 42 && a->data["NICK"] == "Ann");
-    EXPECT_FALSE(t.LoadAccount("u2"));
-    EXPECT_FALSE(t.LoadAccount("u3"));
-    return false;
-  });
+  EXPECT_EQ(store.schemaVersion(), SqliteStore::LatestSchemaVersion());
   // Only its owner may read the file that holds the keys.
   EXPECT_EQ(std::filesystem::status(dir() / "data.db").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  // WAL mode is on for the file.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir() / "data.db").c_str(), &db), SQLITE_OK);
   sqlite3_stmt* s = nullptr;
@@ -62,117 +41,6 @@ TEST_F(StoreTest, ADatabaseFromANewerServerIsNotOpened) {
   sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   EXPECT_THROW(SqliteStore(dir() / "newer.db"), std::runtime_error);
-}
-
-TEST_F(StoreTest, TextIsBoundNeverSpliced) {
-  StopService();
-  SqliteStore store(dir() / "data.db");
-  const std::string uid = "x'); DROP TABLE accounts; --";
-  store.Transact([&](Transaction& t) {
-    t.SaveAccount({uid, 1, false, Json::object()});
-    return true;
-  });
-  store.Transact([&](Transaction& t) {
-    EXPECT_TRUE(t.LoadAccount(uid));
-    return false;
-  });
-}
-
-// A read-modify-write of a counter in an account; returns how often the work ran.
-int AddOne(Store& store, const std::string& uid) {
-  int runs = 0;
-  store.Transact([&](Transaction& t) {
-    ++runs;
-    auto a = t.LoadAccount(uid).value_or(Account{uid, 0, false, Json{{"N", 0}}});
-    a.data["N"] = a.data["N"].get<int>() + 1;
-    t.SaveAccount(a);
-    return true;
-  });
-  return runs;
-}
-
-TEST_F(StoreTest, ConcurrentUpdatesOfOneAccountLoseNothing) {
-  StopService();
-  SqliteStore store(dir() / "data.db");
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 8; ++i) {
-    threads.emplace_back([&] {
-      for (int n = 0; n < 100; ++n) AddOne(store, "shared");
-    });
-  }
-  for (auto& t : threads) t.join();
-  store.Transact([&](Transaction& t) {
-    EXPECT_EQ(t.LoadAccount("shared")->data["N"], 800);
-    return false;
-  });
-}
-
-TEST_F(StoreTest, OneAccountsLongTransactionDoesNotHoldUpAnother) {
-  StopService();
-  SqliteStore store(dir() / "data.db");
-  std::promise<void> other_done;
-  auto done = other_done.get_future();
-  bool other_finished_first = false;
-  std::thread slow([&] {
-    store.Transact([&](Transaction& t) {
-      auto a = t.LoadAccount("big").value_or(Account{"big", 0, false, Json::object()});
-      // The other account's whole transaction commits while this one is still working.
-      other_finished_first = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-      a.data["X"] = 1;
-      t.SaveAccount(a);
-      return true;
-    });
-  });
-  AddOne(store, "small");
-  other_done.set_value();
-  slow.join();
-  EXPECT_TRUE(other_finished_first);
-}
-
-TEST_F(StoreTest, AChangeByAnotherProcessMakesTheWorkRunAgain) {
-  StopService();
-  SqliteStore store(dir() / "data.db");
-  AddOne(store, "u");
-  // The flagging command opens the file on its own, as another process does.
-  SqliteStore other(dir() / "data.db");
-  int runs = 0;
-  store.Transact([&](Transaction& t) {
-    auto a = *t.LoadAccount("u");
-    if (++runs == 1) {
-      other.Transact([](Transaction& o) {
-        o.SetFlagged("u", true);
-        return true;
-      });
-    }
-    a.data["N"] = 5;
-    t.SaveAccount(a);
-    return true;
-  });
-  EXPECT_EQ(runs, 2);
-  store.Transact([&](Transaction& t) {
-    const auto a = t.LoadAccount("u");
-    EXPECT_TRUE(a->flagged);  // not written back over by what the first run read
-    EXPECT_EQ(a->data["N"], 5);
-    return false;
-  });
-}
-
-TEST_F(StoreTest, AWorkReadsBackWhatItWrote) {
-  StopService();
-  SqliteStore store(dir() / "data.db");
-  store.Transact([&](Transaction& t) {
-    t.SaveAccount({"w", 7, false, Json{{"NICK", "Wes"}}});
-    const auto a = t.LoadAccount("w");
-    EXPECT_TRUE(a && a->data["NICK"] == "Wes");
-    EXPECT_TRUE(t.RecordPurchase("w", "p", "tx-1", 1, ""));
-    EXPECT_FALSE(t.RecordPurchase("w", "p", "tx-1", 1, ""));
-    return true;
-  });
-  store.Transact([&](Transaction& t) {
-    EXPECT_EQ(t.LoadAccount("w")->session_dt, 7);
-    EXPECT_FALSE(t.RecordPurchase("w", "p", "tx-1", 1, ""));
-    return false;
-  });
 }
 
 // An update of one account with a log entry, as onUpdateUserData stores it.
