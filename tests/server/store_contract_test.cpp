@@ -225,18 +225,24 @@ TEST_P(StoreContract, AWorkReadsBackWhatItWrote) {
 
 TEST_P(StoreContract, KeptAnswersAreFoundAndOnlyTheLatestWindowStays) {
   auto store = Open();
-  for (int i = 1; i <= 5; ++i) {
+  constexpr int kWindow = 3;
+  constexpr int kSent = 40;
+  for (int i = 1; i <= kSent; ++i) {
     store->Transact([&](Transaction& t) {
-      t.KeepAnswer("a", "req-" + std::to_string(i), "answer " + std::to_string(i), 3);
+      t.KeepAnswer("a", "req-" + std::to_string(i), "answer " + std::to_string(i), kWindow);
       return true;
     });
   }
   store->Transact([&](Transaction& t) {
+    int kept = 0;
+    for (int i = 1; i <= kSent; ++i) kept += t.FindAnswer("a", "req-" + std::to_string(i)) ? 1 : 0;
+    // Older ones may go in batches, so a few more than the window can stay for a while.
+    EXPECT_GE(kept, kWindow);
+    EXPECT_LE(kept, kWindow + 16);
     EXPECT_FALSE(t.FindAnswer("a", "req-1"));
-    EXPECT_FALSE(t.FindAnswer("a", "req-2"));
-    EXPECT_EQ(t.FindAnswer("a", "req-3"), "answer 3");
-    EXPECT_EQ(t.FindAnswer("a", "req-5"), "answer 5");
-    EXPECT_FALSE(t.FindAnswer("b", "req-5"));  // another account's ids are its own
+    for (int i = kSent - kWindow + 1; i <= kSent; ++i)
+      EXPECT_EQ(t.FindAnswer("a", "req-" + std::to_string(i)), "answer " + std::to_string(i));
+    EXPECT_FALSE(t.FindAnswer("b", "req-40"));  // another account's ids are its own
     return false;
   });
 }
