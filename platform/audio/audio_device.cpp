@@ -19,7 +19,7 @@ struct State {
   int channels = 0;
   int bytes_per_sample = 0;
   std::uint64_t next_generation = 1;
-  std::array<std::uint64_t, AudioDevice::kMixChannels> generation{};
+  std::array<std::uint64_t, AudioDevice::kMixChannels + 1> generation{};  // the last is the music's
 };
 State& S() {
   static State s;
@@ -83,29 +83,58 @@ ChannelTicket AudioDevice::Start(Mix_Chunk* chunk, int loops, float volume) {
   return {channel, generation};
 }
 
+ChannelTicket AudioDevice::StartMusic(Mix_Music* music, int loops, float volume) {
+  if (music == nullptr || !Open()) return {};
+  State& s = S();
+  if (Mix_PlayingMusic() != 0) return {};
+  if (Mix_PlayMusic(music, loops) != 0) {
+    LogDebug("music cannot start: {}", Mix_GetError());
+    return {};
+  }
+  Mix_VolumeMusic(ToMixVolume(volume));
+  const std::uint64_t generation = s.next_generation++;
+  s.generation[kMusicChannel] = generation;
+  return {kMusicChannel, generation};
+}
+
 bool AudioDevice::Owns(const ChannelTicket& ticket) {
-  return S().open && ticket.channel >= 0 && ticket.channel < kMixChannels &&
+  return S().open && ticket.channel >= 0 && ticket.channel <= kMusicChannel &&
          S().generation[static_cast<std::size_t>(ticket.channel)] == ticket.generation;
 }
 
 bool AudioDevice::IsPlaying(const ChannelTicket& ticket) {
-  return Owns(ticket) && Mix_Playing(ticket.channel) != 0;
+  if (!Owns(ticket)) return false;
+  return ticket.channel == kMusicChannel ? Mix_PlayingMusic() != 0 : Mix_Playing(ticket.channel) != 0;
 }
 bool AudioDevice::IsPaused(const ChannelTicket& ticket) {
-  return IsPlaying(ticket) && Mix_Paused(ticket.channel) != 0;
+  if (!IsPlaying(ticket)) return false;
+  return ticket.channel == kMusicChannel ? Mix_PausedMusic() != 0 : Mix_Paused(ticket.channel) != 0;
 }
 
 void AudioDevice::Halt(const ChannelTicket& ticket) {
-  if (Owns(ticket)) Mix_HaltChannel(ticket.channel);
+  if (!Owns(ticket)) return;
+  if (ticket.channel == kMusicChannel) {
+    Mix_HaltMusic();
+    S().generation[kMusicChannel] = 0;  // the stream is free for the next source
+  } else {
+    Mix_HaltChannel(ticket.channel);
+  }
 }
 void AudioDevice::Pause(const ChannelTicket& ticket) {
-  if (Owns(ticket)) Mix_Pause(ticket.channel);
+  if (!Owns(ticket)) return;
+  ticket.channel == kMusicChannel ? Mix_PauseMusic() : Mix_Pause(ticket.channel);
 }
 void AudioDevice::Resume(const ChannelTicket& ticket) {
-  if (Owns(ticket)) Mix_Resume(ticket.channel);
+  if (!Owns(ticket)) return;
+  ticket.channel == kMusicChannel ? Mix_ResumeMusic() : Mix_Resume(ticket.channel);
 }
 void AudioDevice::SetVolume(const ChannelTicket& ticket, float volume) {
-  if (Owns(ticket)) Mix_Volume(ticket.channel, ToMixVolume(volume));
+  if (!Owns(ticket)) return;
+  if (ticket.channel == kMusicChannel) {
+    Mix_VolumeMusic(ToMixVolume(volume));
+  } else {
+    Mix_Volume(ticket.channel, ToMixVolume(volume));
+  }
 }
 
 }  // namespace engine

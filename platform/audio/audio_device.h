@@ -3,12 +3,14 @@
 // opened (headless machines, tests) it falls back to SDL's dummy driver, so clips still decode
 // and their lengths are known.
 //
-// Voices are mixer channels. Every start goes through Start, which stamps the channel with a new
-// generation, so a source can tell whether a channel it started is still its own.
+// Voices are mixer channels, plus the one music stream, which decodes as it plays. Every start goes
+// through Start or StartMusic, which stamp the voice with a new generation, so a source can tell
+// whether a voice it started is still its own.
 
 #include <cstdint>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
@@ -33,7 +35,10 @@ class AudioDevice {
 
   // Plays `chunk` on a free channel (`loops` -1 forever, 0 once) at `volume` (0..1).
   static ChannelTicket Start(Mix_Chunk* chunk, int loops, float volume);
-  // Whether the ticket's channel still plays what that Start began.
+  // Streams `music` (`loops` as for Start); an invalid ticket while another stream still plays,
+  // as there is only one.
+  static ChannelTicket StartMusic(_Mix_Music* music, int loops, float volume);
+  // Whether the ticket's voice still plays what that Start began (paused or not).
   static bool IsPlaying(const ChannelTicket& ticket);
   static bool IsPaused(const ChannelTicket& ticket);
   static void Halt(const ChannelTicket& ticket);
@@ -42,6 +47,8 @@ class AudioDevice {
   static void SetVolume(const ChannelTicket& ticket, float volume);
 
   static constexpr int kMixChannels = 32;
+  // The ticket channel of the music stream, after the mixer channels.
+  static constexpr int kMusicChannel = kMixChannels;
 
  private:
   static bool Owns(const ChannelTicket& ticket);

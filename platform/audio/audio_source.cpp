@@ -21,7 +21,10 @@ void AudioSource::Play() {
   main_ = {};
   paused_ = false;
   if (!clip_) return;
-  main_ = AudioDevice::Start(clip_->chunk(), loop_ ? -1 : 0, volume_);
+  // Its own clip streams when it can, so long music is never decoded whole; a second stream at
+  // once plays from decoded samples.
+  main_ = AudioDevice::StartMusic(clip_->music(), loop_ ? -1 : 0, volume_);
+  if (!main_.valid()) main_ = AudioDevice::Start(clip_->chunk(), loop_ ? -1 : 0, volume_);
   if (main_.valid()) ++play_count_;
 }
 

@@ -21,7 +21,7 @@ TEST_F(AudioTest, HeadlessRunsOnTheDummyDriver) {
   EXPECT_STREQ(AudioDevice::DriverName(), "dummy");
 }
 
-TEST_F(AudioTest, ClipLengthsComeFromTheDecodedSamples) {
+TEST_F(AudioTest, ClipLengthsAreKnownBeforeDecoding) {
   const auto wav = SoundClip::FromBytes(testing::SineWav(0.5), "Tone");
   ASSERT_NE(wav, nullptr);
   EXPECT_EQ(wav->name(), "Tone");
@@ -33,11 +33,14 @@ TEST_F(AudioTest, ClipLengthsComeFromTheDecodedSamples) {
   ASSERT_NE(ogg, nullptr);
   EXPECT_EQ(ogg->name(), "VeridaneTitle");
   EXPECT_NEAR(ogg->length(), 2 * 32 * 60.0 / 76, 0.05);  // the title theme: 32 beats at 76 bpm, twice
+  EXPECT_NEAR(static_cast<double>(ogg->sampleFrames()) / AudioDevice::Frequency(), ogg->length(), 0.001);
+  EXPECT_FALSE(ogg->decoded());
 
   ResetLogCounts();
   EXPECT_EQ(SoundClip::FromBytes("not a sound at all", "Junk"), nullptr);
   EXPECT_EQ(SoundClip::FromBytes("", "Empty"), nullptr);
-  EXPECT_EQ(LogWarningCount(), 1);
+  EXPECT_EQ(SoundClip::FromBytes(std::string("OggS") + std::string(200, '\x01'), "BadOgg"), nullptr);
+  EXPECT_EQ(LogWarningCount(), 2);
 }
 
 TEST_F(AudioTest, OwnClipPlaysPausesAndStops) {
@@ -59,6 +62,53 @@ TEST_F(AudioTest, OwnClipPlaysPausesAndStops) {
   music.Stop();
   EXPECT_FALSE(music.isPlaying());
   EXPECT_EQ(music.playCount(), 2);
+}
+
+TEST_F(AudioTest, MusicStreamsUndecodedAndASecondStreamPlaysFromSamples) {
+  const auto file = BuiltinResources::Find("Sound/BGM/VeridaneTitle", {".ogg"});
+  ASSERT_TRUE(file);
+  const auto theme = SoundClip::FromFile(*file);
+  ASSERT_NE(theme, nullptr);
+  EXPECT_NE(theme->music(), nullptr);
+  AudioSource& bgm = Source();
+  bgm.SetClip(theme);
+  bgm.SetLoop(true);
+  bgm.Play();
+  EXPECT_TRUE(bgm.isPlaying());
+  EXPECT_FALSE(theme->decoded());  // it streams
+  bgm.Pause();
+  EXPECT_TRUE(bgm.isPaused());
+  EXPECT_TRUE(bgm.isPlaying());
+  bgm.UnPause();
+  EXPECT_FALSE(bgm.isPaused());
+
+  // The one stream is taken: a second source's music is decoded and plays on a channel.
+  const auto second = SoundClip::FromFile(*file);
+  AudioSource& jingle = Source();
+  jingle.SetClip(second);
+  jingle.Play();
+  EXPECT_TRUE(second->decoded());
+  EXPECT_TRUE(jingle.isPlaying());
+  EXPECT_TRUE(bgm.isPlaying());
+  jingle.SetVolume(0.5F);
+  bgm.Stop();
+  EXPECT_FALSE(bgm.isPlaying());
+  EXPECT_TRUE(jingle.isPlaying());
+
+  // A stopped stream is free again; a one-shot of a streaming clip plays decoded samples.
+  const auto third = SoundClip::FromFile(*file);
+  AudioSource& next = Source();
+  next.SetClip(third);
+  next.Play();
+  EXPECT_TRUE(next.isPlaying());
+  EXPECT_FALSE(third->decoded());
+  jingle.Stop();
+  // A stale music ticket does not stop the stream that took its place.
+  bgm.Stop();
+  EXPECT_TRUE(next.isPlaying());
+  next.PlayOneShot(third);
+  EXPECT_TRUE(third->decoded());
+  EXPECT_EQ(next.oneShotsPlaying(), 1);
 }
 
 TEST_F(AudioTest, OneShotsOverlapAndStopWithTheirSource) {
