@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/bundles/manifest.h"
 #include "platform/log/log.h"
@@ -120,7 +121,8 @@ bool BundleCache::CheckedLocked(const std::string& name, const BundleHash& hash)
   }
   auto time = fs::last_write_time(path, ec);
   auto key = std::make_pair(name, hash);
-  if (auto it = verified_.find(key); it != verified_.end() && it->second.size == size && it->second.time == time) {
+  if (auto it = verified_.find(key);
+      it != verified_.end() && it->second.size == size && it->second.time == time) {
     return true;
   }
   auto actual = HashFile(path);
@@ -128,7 +130,7 @@ bool BundleCache::CheckedLocked(const std::string& name, const BundleHash& hash)
     DropLocked(name, hash, actual ? "its contents do not match its hash" : "it cannot be read");
     return false;
   }
-  verified_[key] = {size, time};
+  verified_[key] = {size, time, true};
   return true;
 }
 
@@ -163,7 +165,8 @@ bool BundleCache::ClearAllCachedVersions(const std::string& name) {
 
 fs::path BundleCache::TempPathLocked(const std::string& name, const BundleHash& hash) {
   return root_ / name /
-         (hash.ToString() + "." + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_) + kTempExtension);
+         (hash.ToString() + "." + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter_) +
+          kTempExtension);
 }
 
 bool BundleCache::MoveIntoPlaceLocked(const fs::path& temp, const std::string& name, const BundleHash& hash,
@@ -178,7 +181,7 @@ bool BundleCache::MoveIntoPlaceLocked(const fs::path& temp, const std::string& n
   }
   auto size = fs::file_size(final_path, ec);
   auto time = fs::last_write_time(final_path, ec);
-  if (!ec) verified_[{name, hash}] = {size, time};
+  if (!ec) verified_[{name, hash}] = {size, time, true};
   return true;
 }
 
@@ -206,7 +209,8 @@ std::shared_ptr<Bundle> BundleCache::StoreAndLoad(const std::string& name, const
   return bundle;
 }
 
-std::unique_ptr<BundleCache::Download> BundleCache::BeginDownload(const std::string& name, const BundleHash& hash,
+std::unique_ptr<BundleCache::Download> BundleCache::BeginDownload(const std::string& name,
+                                                                  const BundleHash& hash,
                                                                   std::string& error) {
   if (NameError(name, error)) return nullptr;
   if (!ready_) {
@@ -264,8 +268,8 @@ bool BundleCache::Download::Commit(std::string& error) {
   auto actual = hasher_.Finish();
   if (actual != hash_) {
     Discard();
-    error = "the downloaded bundle " + name_ + " does not match its hash (" + actual.ToString() + " instead of " +
-            hash_.ToString() + ")";
+    error = "the downloaded bundle " + name_ + " does not match its hash (" + actual.ToString() +
+            " instead of " + hash_.ToString() + ")";
     return false;
   }
   // No fsync: a file that a power cut leaves damaged fails its hash check on the next ask and
@@ -282,19 +286,35 @@ bool BundleCache::Download::Commit(std::string& error) {
   return cache_.MoveIntoPlaceLocked(temp_, name_, hash_, error);
 }
 
-std::shared_ptr<Bundle> BundleCache::Load(const std::string& name, const BundleHash& hash, std::string& error) {
+std::shared_ptr<Bundle> BundleCache::Load(const std::string& name, const BundleHash& hash,
+                                          std::string& error) {
   if (NameError(name, error)) return nullptr;
   std::lock_guard lock(mutex_);
   return LoadLocked(name, hash, error);
 }
 
-std::shared_ptr<Bundle> BundleCache::LoadLocked(const std::string& name, const BundleHash& hash, std::string& error) {
+bool BundleCache::TakeFreshCheckLocked(const std::string& name, const BundleHash& hash) {
+  const auto it = verified_.find({name, hash});
+  if (it == verified_.end() || !std::exchange(it->second.fresh, false)) return false;
+  std::error_code ec;
+  const auto path = PathOf(name, hash);
+  const auto size = fs::file_size(path, ec);
+  if (ec) return false;
+  const auto time = fs::last_write_time(path, ec);
+  return !ec && it->second.size == size && it->second.time == time;
+}
+
+std::shared_ptr<Bundle> BundleCache::LoadLocked(const std::string& name, const BundleHash& hash,
+                                                std::string& error) {
+  // The game asks whether a version is cached just before it loads it: the load that follows a
+  // check of the whole file, with the file's size and time unchanged, does not hash it again.
+  const bool checked = TakeFreshCheckLocked(name, hash);
   auto bytes = ReadFile(PathOf(name, hash));
   if (!bytes) {
     error = "bundle " + name + " " + hash.ToString() + " is not in the cache";
     return nullptr;
   }
-  if (BundleHash::Of(*bytes) != hash) {
+  if (!checked && BundleHash::Of(*bytes) != hash) {
     DropLocked(name, hash, "its contents do not match its hash");
     error = "the cached bundle " + name + " was damaged and has been removed";
     return nullptr;
@@ -324,7 +344,8 @@ std::shared_ptr<Bundle> BundleCache::LoadFromFile(const fs::path& file, const st
   return StoreAndLoad(name, hash, std::move(*bytes), error);
 }
 
-std::unique_ptr<BundleCache::Request> BundleCache::LoadAsync(const std::string& name, const BundleHash& hash) {
+std::unique_ptr<BundleCache::Request> BundleCache::LoadAsync(const std::string& name,
+                                                             const BundleHash& hash) {
   auto r = std::make_unique<Request>();
   r->future_ = std::async(std::launch::async, [this, name, hash] {
     std::string error;
@@ -334,7 +355,8 @@ std::unique_ptr<BundleCache::Request> BundleCache::LoadAsync(const std::string& 
   return r;
 }
 
-std::unique_ptr<BundleCache::Request> BundleCache::LoadFromFileAsync(const fs::path& file, const std::string& name,
+std::unique_ptr<BundleCache::Request> BundleCache::LoadFromFileAsync(const fs::path& file,
+                                                                     const std::string& name,
                                                                      const BundleHash& hash) {
   auto r = std::make_unique<Request>();
   r->future_ = std::async(std::launch::async, [this, file, name, hash] {

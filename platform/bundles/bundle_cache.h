@@ -48,8 +48,8 @@ class BundleCache {
              std::string& error);
 
   // Store, then open the bundle from the same bytes (they are checked already).
-  std::shared_ptr<Bundle> StoreAndLoad(const std::string& name, const BundleHash& hash, std::vector<std::uint8_t> bytes,
-                                       std::string& error);
+  std::shared_ptr<Bundle> StoreAndLoad(const std::string& name, const BundleHash& hash,
+                                       std::vector<std::uint8_t> bytes, std::string& error);
 
   // A download written as it arrives. Commit checks the hash and moves the file into place;
   // a download that is dropped or fails its check leaves nothing in the cache.
@@ -76,7 +76,8 @@ class BundleCache {
     bool failed_ = false;
     bool done_ = false;
   };
-  std::unique_ptr<Download> BeginDownload(const std::string& name, const BundleHash& hash, std::string& error);
+  std::unique_ptr<Download> BeginDownload(const std::string& name, const BundleHash& hash,
+                                          std::string& error);
 
   // Opens a cached version. A file that does not match its hash or is not a readable bundle is
   // removed, and the error says so.
@@ -110,8 +111,12 @@ class BundleCache {
   struct Stamp {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type time;
+    bool fresh = false;  // hashed (or written) since the last load
   };
   bool CheckedLocked(const std::string& name, const BundleHash& hash);
+  // Whether the whole file was hashed since it last loaded and its size and time have not changed
+  // since; the answer is true once per such check.
+  bool TakeFreshCheckLocked(const std::string& name, const BundleHash& hash);
   void DropLocked(const std::string& name, const BundleHash& hash, const std::string& why);
   std::filesystem::path TempPathLocked(const std::string& name, const BundleHash& hash);
   bool MoveIntoPlaceLocked(const std::filesystem::path& temp, const std::string& name, const BundleHash& hash,

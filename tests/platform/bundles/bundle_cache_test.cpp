@@ -19,7 +19,8 @@ class BundleCacheTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    file_ = testing::TextBundle({{"Scripts/VALUE.json", "[]"}, {"Scripts/SHOP.json", std::string(3000, 's')}});
+    file_ =
+        testing::TextBundle({{"Scripts/VALUE.json", "[]"}, {"Scripts/SHOP.json", std::string(3000, 's')}});
     hash_ = BundleHash::Of(file_);
     cache_ = std::make_unique<BundleCache>(tempDir() / "bundles");
   }
@@ -128,6 +129,40 @@ TEST_F(BundleCacheTest, DamagedCachedFileIsDroppedAndReported) {
   EXPECT_FALSE(fs::exists(cache_->PathOf("scripts", hash_)));
 }
 
+TEST_F(BundleCacheTest, OneHashingServesTheQuestionAndTheLoadAfterIt) {
+  std::string error;
+  ASSERT_TRUE(cache_->Store("scripts", hash_, file_, error)) << error;
+  const auto path = cache_->PathOf("scripts", hash_);
+  // Damage that keeps the size and the time: only hashing the file, or an asset's CRC, finds it.
+  auto damaged = file_;
+  damaged[damaged.size() - 10] ^= 0x20;  // inside the payloads
+  const auto sneak = [&] {
+    const auto time = fs::last_write_time(path);
+    Rewrite(path, damaged);
+    fs::last_write_time(path, time);
+  };
+  ASSERT_TRUE(cache_->IsVersionCached("scripts", hash_));
+  auto first = cache_->Load("scripts", hash_, error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(first->Load<TextAsset>("Scripts/VALUE.json")->text, "[]");
+
+  // The check was used up by that load: the next load hashes again and drops the file.
+  sneak();
+  EXPECT_FALSE(cache_->Load("scripts", hash_, error));
+  EXPECT_FALSE(fs::exists(path));
+
+  // Damage between a check and its load still fails the asset's own CRC.
+  ASSERT_TRUE(cache_->Store("scripts", hash_, file_, error)) << error;
+  ASSERT_TRUE(cache_->IsVersionCached("scripts", hash_));
+  sneak();
+  ResetLogCounts();
+  auto opened = cache_->Load("scripts", hash_, error);
+  ASSERT_TRUE(opened) << error;
+  EXPECT_TRUE(!opened->Load<TextAsset>("Scripts/SHOP.json") ||
+              !opened->Load<TextAsset>("Scripts/VALUE.json"));
+  EXPECT_GE(LogWarningCount() + LogErrorCount(), 1);
+}
+
 TEST_F(BundleCacheTest, ClearingANameRemovesEveryVersionOfItOnly) {
   auto older = testing::TextBundle({{"Scripts/VALUE.json", "[1]"}});
   std::string error;
@@ -174,7 +209,8 @@ TEST_F(BundleCacheTest, AsyncLoadFinishesOnAWorker) {
   ASSERT_TRUE(cache_->Store("scripts", hash_, file_, error));
   auto good = cache_->LoadAsync("scripts", hash_);
   auto bad = cache_->LoadAsync("scripts", BundleHash::Of(testing::Bytes("nope")));
-  for (int i = 0; i < 500 && !(good->done() && bad->done()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 500 && !(good->done() && bad->done()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_TRUE(good->done() && bad->done());
   ASSERT_TRUE(good->bundle());
   EXPECT_TRUE(good->error().empty());
