@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/audio/audio_device.h"
 #include "platform/log/log.h"
@@ -77,14 +76,13 @@ std::shared_ptr<const SoundClip> SoundClip::FromBytes(std::string_view bytes, st
 }
 
 std::shared_ptr<const SoundClip> SoundClip::FromFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
   std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    LogWarning("sound {} cannot be loaded", file.string());
-    return nullptr;
-  }
-  if (bytes.empty()) {
-    LogWarning("sound {} cannot be loaded: it is empty or missing", file.string());
+  std::string bytes(ec ? 0 : size, '\0');
+  if (ec || !in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) || bytes.empty()) {
+    LogWarning("sound {} cannot be loaded: {}", file.string(),
+               ec ? ec.message() : "it cannot be read or is empty");
     return nullptr;
   }
   return FromBytes(bytes, file.stem().string());
