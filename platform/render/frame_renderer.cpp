@@ -13,7 +13,7 @@ namespace {
 
 // Whether `q` paints every pixel of `area` opaque on its own, so clearing under it is wasted work.
 bool CoversOpaque(const DrawQuad& q, const Image& img, const PixelRect& area) {
-  return q.clip < 0 && q.angle == 0 && q.tint.a >= 1 && img.width() == 1 && img.height() == 1 &&
+  return q.clip < 0 && q.angle == 0 && q.tint.a >= 1 && img.uniform() && img.width() > 0 &&
          img.At(0, 0)[3] == 255 && q.dest.x <= static_cast<float>(area.x0) &&
          q.dest.y <= static_cast<float>(area.y0) && q.dest.x + q.dest.width >= static_cast<float>(area.x1) &&
          q.dest.y + q.dest.height >= static_cast<float>(area.y1);

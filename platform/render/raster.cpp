@@ -65,7 +65,8 @@ void Upright(Image& target, const Image& src, const DrawQuad& q, const Rect* cli
   const int py0 = box.y0;
   const int px1 = box.x1;
   const int py1 = box.y1;
-  const bool uniform = src.width() == 1 && src.height() == 1;
+  // A plain picture (1 x 1, or every pixel alike) is drawn as its colour: no sampling.
+  const bool uniform = src.uniform();
   if (uniform) {
     const std::uint8_t* s = src.At(0, 0);
     const int sa = Div255(s[3] * tint.a);
@@ -113,6 +114,10 @@ void Upright(Image& target, const Image& src, const DrawQuad& q, const Rect* cli
         std::clamp(static_cast<int>(std::floor(q.source.x + local)), sx_min, sx_max);
   }
   const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  // Untinted and opaque is a copy; with the source columns one for one, a copy of whole rows.
+  const bool copy = plain && src.opaque();
+  bool rows = copy;
+  for (std::size_t i = 1; rows && i < cols.size(); ++i) rows = cols[i] == cols[i - 1] + 1;
   for (int y = py0; y < py1; ++y) {
     float local = (static_cast<float>(y) + 0.5F - q.dest.y) * sv;
     if (q.flipY) local = q.source.height - local;
@@ -120,7 +125,11 @@ void Upright(Image& target, const Image& src, const DrawQuad& q, const Rect* cli
     const std::uint8_t* row = src.At(0, sy);
     std::uint8_t* d = target.At(px0, y);
     const int* col = cols.data();
-    if (plain) {
+    if (rows) {
+      std::memcpy(d, row + cols.front() * 4, cols.size() * 4);
+    } else if (copy) {
+      for (int x = px0; x < px1; ++x, d += 4, ++col) std::memcpy(d, row + *col * 4, 4);
+    } else if (plain) {
       // Untinted: opaque pixels copy, clear ones are skipped.
       for (int x = px0; x < px1; ++x, d += 4, ++col) {
         const std::uint8_t* p = row + *col * 4;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
@@ -75,17 +76,74 @@ void Image::FillRect(int x, int y, int w, int h, Color c) {
   Touch();
 }
 
-std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, std::string& error) {
-  return FromSurface(IMG_Load(file.string().c_str()), error);
+class ImageDecoding {
+ public:
+  // Whether every pixel is alike and whether every one is opaque, so drawing can take short cuts.
+  static void Survey(Image& image) {
+    const std::size_t row = static_cast<std::size_t>(image.width_) * 4;
+    const std::uint8_t* p = image.pixels_.data();
+    if (row == 0 || image.height_ == 0) return;
+    std::uint8_t alpha = 255;
+    for (std::size_t i = 3; i < image.pixels_.size(); i += 4) alpha &= p[i];
+    image.opaque_ = alpha == 255;
+    for (std::size_t x = 4; x < row; x += 4) {
+      if (std::memcmp(p, p + x, 4) != 0) return;
+    }
+    for (int y = 1; y < image.height_; ++y) {
+      if (std::memcmp(p, p + row * static_cast<std::size_t>(y), row) != 0) return;
+    }
+    image.uniform_ = true;
+  }
+};
+
+namespace {
+
+// An 8-bit PNG file: the bytes of its signature and header, and a bit depth of at most 8.
+bool IsEightBitPng(const void* data, std::size_t size) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto* b = static_cast<const std::uint8_t*>(data);
+  return size > 24 && std::memcmp(b, kSignature, 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0 && b[24] <= 8;
 }
 
-std::shared_ptr<Image> Image::Decode(const void* data, std::size_t size, std::string& error) {
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (rw == nullptr) {
-    error = SDL_GetError();
+// libpng's own reader writes the rows straight into the picture: no surface, no conversion, no
+// second copy.
+std::shared_ptr<Image> DecodePng(const void* data, std::size_t size, std::string& error) {
+  png_image p{};
+  p.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&p, data, size) == 0) {
+    error = p.message;
+    png_image_free(&p);
     return nullptr;
   }
-  return FromSurface(IMG_Load_RW(rw, 1), error);
+  p.format = PNG_FORMAT_RGBA;
+  auto image = std::make_shared<Image>(static_cast<int>(p.width), static_cast<int>(p.height));
+  if (png_image_finish_read(&p, nullptr, image->pixels(), 0, nullptr) == 0) {
+    error = p.message;
+    png_image_free(&p);
+    return nullptr;
+  }
+  return image;
+}
+
+}  // namespace
+
+std::shared_ptr<Image> Image::Decode(const void* data, std::size_t size, std::string& error) {
+  std::shared_ptr<Image> image;
+  if (IsEightBitPng(data, size)) {
+    image = DecodePng(data, size, error);
+  } else if (SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size))) {
+    image = FromSurface(IMG_Load_RW(rw, 1), error);
+  } else {
+    error = SDL_GetError();
+  }
+  if (image) ImageDecoding::Survey(*image);
+  return image;
+}
+
+std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, std::string& error) {
+  auto image = FromSurface(IMG_Load(file.string().c_str()), error);
+  if (image) ImageDecoding::Survey(*image);
+  return image;
 }
 
 bool Image::SavePng(const std::filesystem::path& file, std::string& error) const {

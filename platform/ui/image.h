@@ -19,9 +19,13 @@ class Image {
 
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
-  [[nodiscard]] std::uint8_t* pixels() { return pixels_.data(); }
+  [[nodiscard]] std::uint8_t* pixels() {
+    uniform_ = opaque_ = false;
+    return pixels_.data();
+  }
   [[nodiscard]] const std::uint8_t* pixels() const { return pixels_.data(); }
   [[nodiscard]] std::uint8_t* At(int x, int y) {
+    uniform_ = opaque_ = false;
     return &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   }
   [[nodiscard]] const std::uint8_t* At(int x, int y) const {
@@ -30,13 +34,20 @@ class Image {
   void Fill(Color c);
   void FillRect(int x, int y, int w, int h, Color c);
 
+  // Every pixel is the same as the first (known for decoded pictures and 1 x 1 ones), so drawing
+  // it is drawing a plain colour.
+  [[nodiscard]] bool uniform() const { return uniform_ || (width_ == 1 && height_ == 1); }
+  // Every pixel is fully opaque (known for decoded pictures), so drawing it untinted is copying.
+  [[nodiscard]] bool opaque() const { return opaque_; }
+
   // Unique for the life of the process, so a cache never mistakes a new picture for a freed one.
   [[nodiscard]] std::uint64_t id() const { return id_; }
   // Bumped by whoever changes the pixels, so cached copies are refreshed.
   [[nodiscard]] std::uint64_t version() const { return version_; }
   void Touch() { ++version_; }
 
-  // PNG, JPEG and the other formats SDL_image reads; null with the reason in `error`.
+  // PNG, JPEG and the other formats SDL_image reads; null with the reason in `error`. 8-bit PNG
+  // files, which are what bundles carry, are decoded by libpng straight into the picture.
   static std::shared_ptr<Image> Load(const std::filesystem::path& file, std::string& error);
   static std::shared_ptr<Image> Decode(const void* data, std::size_t size, std::string& error);
   bool SavePng(const std::filesystem::path& file, std::string& error) const;
@@ -47,6 +58,10 @@ class Image {
   std::vector<std::uint8_t> pixels_;
   std::uint64_t id_;
   std::uint64_t version_ = 0;
+  // Found when a picture is decoded; cleared by any writable access to the pixels.
+  bool uniform_ = false;
+  bool opaque_ = false;
+  friend class ImageDecoding;
 };
 
 // Built-in pictures by resource path ("Textures/Logo" or "Textures/Logo.png"), loaded once.

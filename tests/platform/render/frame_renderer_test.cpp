@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/render/damage.h"
 #include "platform/render/raster.h"
@@ -124,6 +127,77 @@ TEST(Raster, MirrorsAndTurnsPictures) {
   RasteriseQuad(cut, pic, q, &clip);
   EXPECT_EQ(cut.At(0, 1)[0], 255);
   EXPECT_EQ(cut.At(0, 2)[0], 0);  // below the clip: untouched
+}
+
+// Decoded pictures that are opaque, or one colour throughout, take short cuts when drawn; they must
+// paint what the general path paints.
+TEST_F(FrameRendererTest, PlainAndOpaquePicturesDrawAsAnyPictureDoes) {
+  const auto roundTrip = [&](const Image& img, const char* name) {
+    const auto file = tempDir() / name;
+    std::string error;
+    EXPECT_TRUE(img.SavePng(file, error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::shared_ptr<const Image> decoded = Image::Decode(png.data(), png.size(), error);
+    EXPECT_TRUE(decoded) << error;
+    if (!decoded) return decoded;
+    // Lossless: the pixels that were saved.
+    EXPECT_EQ(std::memcmp(decoded->pixels(), img.pixels(), 16 * 8 * 4), 0) << name;
+    return decoded;
+  };
+  Image gradient(16, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) gradient.FillRect(x, y, 1, 1, Color::FromRgba8(x * 16, y * 32, 200));
+  }
+  Image plain(16, 8);
+  plain.Fill(Color::FromRgba8(30, 90, 160));
+  Image seeThrough(16, 8);
+  seeThrough.Fill(Color::FromRgba8(200, 40, 40, 128));
+  const auto opaque = roundTrip(gradient, "gradient.png");
+  const auto uniform = roundTrip(plain, "plain.png");
+  const auto faint = roundTrip(seeThrough, "faint.png");
+  ASSERT_TRUE(opaque && uniform && faint);
+  EXPECT_TRUE(opaque->opaque());
+  EXPECT_FALSE(opaque->uniform());
+  EXPECT_TRUE(uniform->uniform() && uniform->opaque());
+  EXPECT_TRUE(faint->uniform());
+  EXPECT_FALSE(faint->opaque());
+
+  struct Case {
+    const char* what;
+    Rect dest;
+    Color tint;
+    bool flip;
+    bool clipped;
+  };
+  const std::vector<Case> cases = {
+      {"one for one", {3, 2, 16, 8}, {1, 1, 1, 1}, false, false},
+      {"between pixels", {3.4F, 2.6F, 16, 8}, {1, 1, 1, 1}, false, false},
+      {"scaled", {1, 1, 27, 13}, {1, 1, 1, 1}, false, false},
+      {"mirrored", {3, 2, 16, 8}, {1, 1, 1, 1}, true, false},
+      {"tinted", {3, 2, 16, 8}, {0.5F, 1, 0.8F, 0.6F}, false, false},
+      {"clipped", {3, 2, 16, 8}, {1, 1, 1, 1}, false, true},
+  };
+  const Rect clip{6, 3, 7, 4};
+  for (const auto& picture : {opaque, uniform, faint}) {
+    Image general = *picture;
+    (void)general.pixels();  // a writable touch forgets what the survey found
+    ASSERT_FALSE(general.opaque());
+    for (const Case& c : cases) {
+      DrawQuad q;
+      q.source = {0, 0, 16, 8};
+      q.dest = c.dest;
+      q.tint = c.tint;
+      q.flipX = c.flip;
+      Image fast(32, 16);
+      Image slow(32, 16);
+      fast.Fill(Color::FromRgba8(10, 200, 10));
+      slow.Fill(Color::FromRgba8(10, 200, 10));
+      RasteriseQuad(fast, *picture, q, c.clipped ? &clip : nullptr);
+      RasteriseQuad(slow, general, q, c.clipped ? &clip : nullptr);
+      EXPECT_EQ(std::memcmp(fast.pixels(), slow.pixels(), 32 * 16 * 4), 0) << c.what;
+    }
+  }
 }
 
 // A fixed screen: a sliced panel, a label with colour and style tags, a clipped list and a bar.
