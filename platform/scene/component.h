@@ -42,6 +42,11 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
 
+  // What the drawing pass makes of the component. It asks every component of the scene each
+  // frame, which a virtual call answers for less than casts to each kind would.
+  enum class DrawRole : unsigned char { kNone, kPanel, kRenderer, kWidget };
+  [[nodiscard]] virtual DrawRole drawRole() const { return DrawRole::kNone; }
+
  private:
   friend class SceneObject;
   friend class Scene;

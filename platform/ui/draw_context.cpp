@@ -80,16 +80,26 @@ class Collector {
     UIWidget* widget = nullptr;
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
-      if (auto* p = dynamic_cast<UIPanel*>(c.get())) {
-        group.depth = p->depth;
-        group.order = ++panel_order_;
-        group.panel = p;
-        group.alpha *= p->alpha;
-        if (p->clipping == UIPanel::Clipping::kClip) group.clip = AddClip(*p, group.clip);
-      } else if (auto* r = dynamic_cast<UIRenderer*>(c.get()); r != nullptr && r->sharedMaterial) {
-        group.effect = r->sharedMaterial.get();
-      } else if (auto* w = dynamic_cast<UIWidget*>(c.get()); w != nullptr && widget == nullptr) {
-        widget = w;
+      switch (c->drawRole()) {
+        case Component::DrawRole::kPanel: {
+          auto* p = static_cast<UIPanel*>(c.get());
+          group.depth = p->depth;
+          group.order = ++panel_order_;
+          group.panel = p;
+          group.alpha *= p->alpha;
+          if (p->clipping == UIPanel::Clipping::kClip) group.clip = AddClip(*p, group.clip);
+          break;
+        }
+        case Component::DrawRole::kRenderer: {
+          auto* r = static_cast<UIRenderer*>(c.get());
+          if (r->sharedMaterial) group.effect = r->sharedMaterial.get();
+          break;
+        }
+        case Component::DrawRole::kWidget:
+          if (widget == nullptr) widget = static_cast<UIWidget*>(c.get());
+          break;
+        case Component::DrawRole::kNone:
+          break;
       }
     }
     float child_alpha = alpha;

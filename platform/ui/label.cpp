@@ -33,12 +33,12 @@ void UILabel::Describe(ComponentType<UILabel>& t) {
 UILabel::Key UILabel::CurrentKey() const {
   Color rgb = color;
   rgb.a = 1;
-  return {text_,     fontSize, width,           height, spacingY, maxLineCount, overflow,
-          alignment, pivot,    supportEncoding, rgb,    font,     effectStyle,  effectColor};
+  return {fontSize, width,           height, spacingY, maxLineCount, overflow,   alignment,
+          pivot,    supportEncoding, rgb,    font,     effectStyle,  effectColor};
 }
 
 void UILabel::Refresh(bool for_drawing) {
-  if (!laid_out_ || !(CurrentKey() == key_)) Relayout();
+  if (!laid_out_ || text_ != laid_text_ || !(CurrentKey() == key_)) Relayout();
   if (for_drawing && !raster_valid_) Rasterise();
 }
 
@@ -84,6 +84,7 @@ void UILabel::Relayout() {
     }
   }
   key_ = CurrentKey();
+  laid_text_ = text_;
 }
 
 void UILabel::Rasterise() {

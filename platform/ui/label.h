@@ -50,8 +50,9 @@ class UILabel : public UIWidget {
   void Fill(DrawContext& ctx) override;
 
  private:
+  // What the layout was made from besides the text, which is kept apart so that the check each
+  // frame copies nothing.
   struct Key {
-    std::string text;
     int fontSize, width, height, spacingY, maxLines;
     Overflow overflow;
     Alignment alignment;
@@ -69,6 +70,7 @@ class UILabel : public UIWidget {
   void Rasterise();
 
   std::string text_;
+  std::string laid_text_;
   Key key_{};
   bool laid_out_ = false;
   TextLayout layout_;

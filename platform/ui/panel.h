@@ -11,6 +11,7 @@ namespace engine {
 
 class UIPanel : public Component {
  public:
+  [[nodiscard]] DrawRole drawRole() const final { return DrawRole::kPanel; }
   enum class Clipping { kNone, kClip };
 
   static void Describe(ComponentType<UIPanel>& t);

@@ -25,6 +25,7 @@ struct RenderMaterial {
 
 class UIRenderer : public Component {
  public:
+  [[nodiscard]] DrawRole drawRole() const final { return DrawRole::kRenderer; }
   static void Describe(ComponentType<UIRenderer>& t);
   std::shared_ptr<RenderMaterial> sharedMaterial = std::make_shared<RenderMaterial>();
 };

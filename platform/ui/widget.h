@@ -17,6 +17,7 @@ class UIPanel;
 
 class UIWidget : public Component {
  public:
+  [[nodiscard]] DrawRole drawRole() const final { return DrawRole::kWidget; }
   enum class Pivot { kTopLeft, kTop, kTopRight, kLeft, kCenter, kRight, kBottomLeft, kBottom, kBottomRight };
 
   static void Describe(ComponentType<UIWidget>& t);
