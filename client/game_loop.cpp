@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "client/app/composition.h"
 #include "client/app/backend_choice.h"
@@ -46,13 +48,28 @@ int RunGallery(const std::filesystem::path& dir) {
 }
 
 namespace {
-// True once a showing talk box has typed something.
-bool FirstLineShown(engine::Scene& scene) {
-  for (const Vantor::UITypingTalkBox* box : scene.FindObjectsOfType<Vantor::UITypingTalkBox>()) {
-    if (!box->PrintText().empty()) return true;
+// Whether a showing talk box has typed something. Asked every frame, so the scene is searched for
+// talk boxes again only when components were added since the last search.
+class FirstLineWatch {
+ public:
+  bool Shown(engine::Scene& scene) {
+    if (scene.componentsAttached() != searched_) {
+      searched_ = scene.componentsAttached();
+      boxes_.clear();
+      for (Vantor::UITypingTalkBox* box : scene.FindObjectsOfType<Vantor::UITypingTalkBox>(true)) {
+        boxes_.emplace_back(box);
+      }
+    }
+    for (const auto& box : boxes_) {
+      if (box && box->gameObject().activeInHierarchy() && !box->PrintText().empty()) return true;
+    }
+    return false;
   }
-  return false;
-}
+
+ private:
+  std::uint64_t searched_ = ~std::uint64_t{0};
+  std::vector<engine::Ref<Vantor::UITypingTalkBox>> boxes_;
+};
 
 }  // namespace
 
@@ -115,9 +132,10 @@ int RunGame(const LaunchOptions& options) {
   long long frame = 0;
   int status = 0;
   bool firstLine = false;
+  FirstLineWatch firstLineWatch;
   // Ends the run at the first typed character when asked, and says when it came.
   const auto checkFirstLine = [&] {
-    if (!options.exitAtFirstLine || firstLine || !FirstLineShown(app.scene())) return;
+    if (!options.exitAtFirstLine || firstLine || !firstLineWatch.Shown(app.scene())) return;
     firstLine = true;
     rusage self{};
     getrusage(RUSAGE_SELF, &self);

@@ -1,6 +1,7 @@
 #pragma once
 // Scene: the live tree of objects, their per-frame updates, their tasks and deferred destruction.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,10 @@ class Scene {
   // Visits objects depth first until `visit` returns false.
   void ForEachObject(bool include_inactive, const std::function<bool(SceneObject&)>& visit) const;
 
+  // How many components have been attached to objects of the scene so far: a watcher of some kind
+  // of component searches again only when this has moved.
+  [[nodiscard]] std::uint64_t componentsAttached() const { return components_attached_; }
+
   [[nodiscard]] int rootCount() const { return static_cast<int>(roots_.size()); }
   [[nodiscard]] SceneObject* GetRoot(int index) const { return roots_.at(static_cast<std::size_t>(index)).get(); }
 
@@ -88,6 +93,7 @@ class Scene {
   std::vector<Ref<SceneObject>> pending_objects_;
   std::vector<Ref<Component>> pending_components_;
   TaskRunner tasks_;
+  std::uint64_t components_attached_ = 0;
 };
 
 // Shorthands on the current scene, as engine code usually reads.

@@ -33,6 +33,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  ++scene_.components_attached_;
   RefreshComponent(*c);
   return c;
 }
