@@ -279,7 +279,14 @@ Cluster* Shared(const std::filesystem::path& fixture, std::string& why) {
       reason = "cannot make a folder for PostgreSQL";
       return;
     }
-    cluster = Cluster::Start(pattern, reason);
+    try {
+      cluster = Cluster::Start(pattern, reason);
+    } catch (...) {
+      Cluster::Stop(pattern);
+      throw;
+    }
+    // No server programs: nothing is left behind.
+    if (!cluster) std::filesystem::remove_all(pattern, ec);
   });
   why = reason;
   return cluster.get();
