@@ -11,6 +11,7 @@
 
 #include "client/app/composition.h"
 #include "client/app/backend_choice.h"
+#include "client/bridges/bridge_services.h"
 #include "client/core/game_manager.h"
 #include "client/net/firebase_manager.h"
 #include "client/net/records_check.h"
@@ -87,6 +88,9 @@ int RunGame(const LaunchOptions& options) {
       return 2;
     }
     if (!backend.backend_url.empty()) std::cerr << "veridane: playing against " << backend.backend_url << "\n";
+    // The embedded backend checks purchases and ad rewards with the desktop services' public keys.
+    backend.store_public_key = Vantor::BridgeServices::Instance().DesktopStore().PublicKey;
+    backend.ad_public_key = Vantor::BridgeServices::Instance().Desktop().AdRewardPublicKey;
     Vantor::FirebaseManager::SetBackendSettings(std::move(backend));
   }
   std::optional<PlayerScript> script;

@@ -105,6 +105,8 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   Take(j, "signing_key", config.signing_key);
   Take(j, "test_provider_key", config.test_provider_key);
   Take(j, "test_providers", config.test_providers);
+  Take(j, "store_public_key", config.store_public_key);
+  Take(j, "ad_public_key", config.ad_public_key);
   Take(j, "max_body_bytes", config.max_body_bytes);
   Take(j, "max_account_bytes", config.max_account_bytes);
   Take(j, "threads", config.threads);

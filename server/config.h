@@ -29,6 +29,10 @@ struct ServerConfig {
   std::string api_key;
   std::string signing_key;
   std::string test_provider_key;
+  // The public halves (PEM) of the keys that sign the app store's receipts and the ad network's
+  // reward proofs. Without one, no purchase or ad reward can be proven and none is granted.
+  std::string store_public_key;
+  std::string ad_public_key;
   // Desktop sign-in through test accounts; a deployment verifies real provider tokens instead.
   bool test_providers = true;
   std::size_t max_body_bytes = 256 * 1024;

@@ -29,6 +29,9 @@ ServerConfig EmbeddedConfig(const engine::EmbeddedBackendOptions& options) {
   config.port = 0;
   config.db = options.data_dir / "backend.db";
   config.content = options.content_dir;
+  // The desktop services' keys, unless the settings file names the keys of other services.
+  if (config.store_public_key.empty()) config.store_public_key = options.store_public_key;
+  if (config.ad_public_key.empty()) config.ad_public_key = options.ad_public_key;
   // No idle connection is kept: a fresh loopback connection per request costs next to nothing,
   // and no request can meet a connection just as the service closes it.
   config.keep_alive_seconds = 0;

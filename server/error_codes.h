@@ -12,5 +12,10 @@ inline constexpr int kErrorUnaccounted = 2003;      // a count changes by what t
 inline constexpr int kErrorGainNotAllowed = 2004;   // a count rises under a tag that only spends
 inline constexpr int kErrorProtectedKey = 2005;     // the packet sets a value only the server sets
 inline constexpr int kErrorAccountTooLarge = 2006;  // the account's data would outgrow its limit
+// Purchases, mail and rewards that outside services prove.
+inline constexpr int kErrorBadProof = 2101;        // a receipt or reward proof that does not check
+inline constexpr int kErrorProofUsed = 2102;       // a proof spent before
+inline constexpr int kErrorPurchaseLimit = 2103;   // more of a product than its shop entry allows
+inline constexpr int kErrorMailNotAllowed = 2104;  // a mail the client may not write, or its reward
 
 }  // namespace backend

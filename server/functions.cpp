@@ -10,6 +10,7 @@
 #include "server/error_codes.h"
 #include "server/json_limits.h"
 #include "server/packet.h"
+#include "server/proofs/ad_rewards.h"
 
 namespace backend {
 namespace {
@@ -53,8 +54,15 @@ std::optional<CallOutcome> CheckCaller(const nlohmann::json& data, const Tokens:
 }  // namespace
 
 Functions::Functions(Store& store, const ServerConfig& config, Clock clock)
-    : store_(store), config_(config), clock_(std::move(clock)), faults_(config.faults) {
+    : store_(store),
+      config_(config),
+      clock_(std::move(clock)),
+      faults_(config.faults) {
   if (faults_.Any()) engine::LogWarning("faults on purpose: {}", config.faults.ToString());
+  if (config.store_public_key.empty())
+    engine::LogWarning("no store_public_key is set: no purchase can be proven, and none is granted");
+  if (config.ad_public_key.empty())
+    engine::LogWarning("no ad_public_key is set: no rewarded video can be proven, and none is rewarded");
 }
 
 CallOutcome Functions::Call(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth) {
@@ -142,6 +150,9 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
     request_id = id->get<std::string>();
   }
 
+  // Ad rewards are taken out of the packet once proven: each run works on a copy.
+  const bool proven_parts = proofs::ClaimsAdReward(packet);
+
   Json answer;
   std::optional<std::string> repeated;
   store_.Transact([&](Transaction& t) {
@@ -165,19 +176,31 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
         return false;
       }
     }
-    const std::string payload = packet.contains("PAYLOAD") && packet["PAYLOAD"].is_string()
-                                    ? packet["PAYLOAD"].get<std::string>()
-                                    : std::string();
-    for (const auto& claim : ReadPurchases(packet)) {
-      // A restore names no transaction; a real one is accepted once.
-      if (claim.transaction_id == "Restore") continue;
-      const auto dt = ParseStamp(Json(claim.purchase_key)).value_or(clock_());
-      if (!t.RecordPurchase(auth.uid, claim.product, claim.transaction_id, dt, payload)) {
-        engine::LogInfo("purchase {} of {} was accepted before; not granted again", claim.product, auth.uid);
-        DropPurchase(packet, claim);
+    std::optional<Json> own;
+    if (proven_parts) {
+      own = packet;
+      if (auto refused = TakeProvenParts(*own, *account, t)) {
+        answer = Json{{"ERROR", *refused}};
+        return false;
       }
     }
-    auto result = ApplyPacket(account->data, packet);
+    Json& work = own ? *own : packet;
+    const std::string payload = work.contains("PAYLOAD") && work["PAYLOAD"].is_string()
+                                    ? work["PAYLOAD"].get<std::string>()
+                                    : std::string();
+    for (const auto& claim : ReadPurchases(work)) {
+      // A restore names no transaction; a real one is accepted once per account.
+      if (claim.transaction_id == "Restore") continue;
+      const auto dt = ParseStamp(Json(claim.purchase_key)).value_or(clock_());
+      // A grant without a transaction (a page visit) is had once per account.
+      const bool had = claim.transaction_id.empty() && t.CountPurchases(auth.uid, claim.product) > 0;
+      if (had || !t.RecordPurchase(auth.uid, claim.product, claim.transaction_id, dt, payload)) {
+        engine::LogInfo("purchase {} of {} was accepted before; not granted again", claim.product, auth.uid);
+        if (!own) own = packet;  // this run's copy, so a run again starts from the request
+        DropPurchase(*own, claim);
+      }
+    }
+    auto result = ApplyPacket(account->data, own ? *own : packet);
     if (result.error != 0) {
       engine::LogInfo("update of {} refused ({}): {}", auth.uid, result.error, result.detail);
       answer = Json{{"ERROR", result.error}};
@@ -202,6 +225,15 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
   });
   if (repeated) return {{}, {}, std::move(*repeated)};
   return Answer(answer);
+}
+
+std::optional<int> Functions::TakeProvenParts(Json& packet, Account& account, Transaction& t) const {
+  const auto ad = proofs::TakeAdReward(packet, account.data, account.uid, config_.ad_public_key, clock_(), t);
+  if (ad.error != 0) {
+    engine::LogInfo("update of {} refused ({}): {}", account.uid, ad.error, ad.detail);
+    return ad.error;
+  }
+  return std::nullopt;
 }
 
 CallOutcome Functions::UpdateActiveDt(const nlohmann::json& data, const Tokens::Claims& auth) {

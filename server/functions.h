@@ -3,6 +3,8 @@
 // user must be the envelope's "UUID", a flagged account answers with the abuse code, and an update
 // must carry the account's current session stamp. Answers are JSON text inside the result.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "server/account_locks.h"
@@ -44,6 +46,9 @@ class Functions {
   CallOutcome GetAll(const nlohmann::json& data, const Tokens::Claims& auth);
   CallOutcome UpdateUserData(const nlohmann::json& data, const Tokens::Claims& auth);
   CallOutcome UpdateActiveDt(const nlohmann::json& data, const Tokens::Claims& auth);
+  // Takes what outside services must prove (ad rewards) out of `packet` once proven. The error
+  // code of the refusal (logged) when something is not proven.
+  std::optional<int> TakeProvenParts(Json& packet, Account& account, Transaction& t) const;
 
   Store& store_;
   const ServerConfig& config_;

@@ -42,6 +42,20 @@ const std::vector<const char*>& Migrations() {
       R"(CREATE TABLE request_answers (uid TEXT NOT NULL, request_id TEXT NOT NULL, seq INTEGER NOT NULL,
            answer TEXT NOT NULL, PRIMARY KEY (uid, request_id));
          CREATE INDEX request_answers_seq ON request_answers (uid, seq);)",
+      // Purchases are an account's: one store transaction once per account, and grants without a
+      // transaction (page visits) one row each, so they can be counted. Proofs of outside services
+      // are spent once.
+      R"(CREATE TABLE account_purchases (id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT NOT NULL,
+           product TEXT NOT NULL, transaction_id TEXT NOT NULL, purchase_dt INTEGER NOT NULL,
+           payload TEXT NOT NULL);
+         CREATE UNIQUE INDEX account_purchases_transaction ON account_purchases (uid, transaction_id)
+           WHERE transaction_id <> '';
+         CREATE INDEX account_purchases_product ON account_purchases (uid, product);
+         INSERT INTO account_purchases (uid, product, transaction_id, purchase_dt, payload)
+           SELECT uid, product, transaction_id, purchase_dt, payload FROM purchases;
+         DROP TABLE purchases;
+         CREATE TABLE used_proofs (source TEXT NOT NULL, proof_id TEXT NOT NULL, uid TEXT NOT NULL,
+           dt INTEGER NOT NULL, PRIMARY KEY (source, proof_id));)",
   };
   return steps;
 }
@@ -542,23 +556,50 @@ class SqliteTransaction final : public Transaction {
   }
   bool RecordPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id,
                       std::int64_t purchase_dt, const std::string& payload) override {
-    Reading("p", transaction_id);
-    {
-      auto r = c_.Q("SELECT 1 FROM purchases WHERE transaction_id = ?1");
-      if (r.Text(1, transaction_id).Step()) return false;
+    Reading("p", uid);
+    if (!transaction_id.empty()) {
+      auto r = c_.Q("SELECT 1 FROM account_purchases WHERE uid = ?1 AND transaction_id = ?2");
+      if (r.Text(1, uid).Text(2, transaction_id).Step()) return false;
     }
-    Writing("p", transaction_id,
-            [uid, product, transaction_id, purchase_dt, payload](SqliteStore::Connection& c) {
-              c.Q("INSERT INTO purchases (transaction_id, uid, product, purchase_dt, payload) VALUES (?1, "
-                  "?2, ?3, "
-                  "?4, ?5)")
-                  .Text(1, transaction_id)
-                  .Text(2, uid)
-                  .Text(3, product)
-                  .Int(4, purchase_dt)
-                  .Text(5, payload)
-                  .Run();
-            });
+    Writing("p", uid, [uid, product, transaction_id, purchase_dt, payload](SqliteStore::Connection& c) {
+      c.Q("INSERT INTO account_purchases (uid, product, transaction_id, purchase_dt, payload) "
+          "VALUES (?1, ?2, ?3, ?4, ?5)")
+          .Text(1, uid)
+          .Text(2, product)
+          .Text(3, transaction_id)
+          .Int(4, purchase_dt)
+          .Text(5, payload)
+          .Run();
+    });
+    return true;
+  }
+  int CountPurchases(const std::string& uid, const std::string& product) override {
+    Reading("p", uid);
+    auto r = c_.Q("SELECT COUNT(*) FROM account_purchases WHERE uid = ?1 AND product = ?2");
+    return r.Text(1, uid).Text(2, product).Step() ? static_cast<int>(r.ColInt(0)) : 0;
+  }
+  bool OwnsPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id) override {
+    if (transaction_id.empty()) return false;
+    Reading("p", uid);
+    auto r = c_.Q("SELECT 1 FROM account_purchases WHERE uid = ?1 AND product = ?2 AND transaction_id = ?3");
+    return r.Text(1, uid).Text(2, product).Text(3, transaction_id).Step();
+  }
+  bool UseProof(const std::string& source, const std::string& proof_id, const std::string& uid,
+                std::int64_t dt) override {
+    const std::string key = source + '\n' + proof_id;
+    Reading("x", key);
+    {
+      auto r = c_.Q("SELECT 1 FROM used_proofs WHERE source = ?1 AND proof_id = ?2");
+      if (r.Text(1, source).Text(2, proof_id).Step()) return false;
+    }
+    Writing("x", key, [source, proof_id, uid, dt](SqliteStore::Connection& c) {
+      c.Q("INSERT INTO used_proofs (source, proof_id, uid, dt) VALUES (?1, ?2, ?3, ?4)")
+          .Text(1, source)
+          .Text(2, proof_id)
+          .Text(3, uid)
+          .Int(4, dt)
+          .Run();
+    });
     return true;
   }
 

@@ -46,10 +46,22 @@ class Transaction {
   virtual void AppendLog(const std::string& uid, std::int64_t dt, const std::string& tag,
                          const Json& entry) = 0;
   virtual std::vector<Json> ReadLog(const std::string& uid) = 0;
-  // False (and nothing stored) when the transaction id was accepted before.
+  // Records one accepted purchase of an account. A store transaction is recorded once per
+  // account: false (and nothing stored) when the account recorded `transaction_id` before. An
+  // empty transaction id (a grant without a store, as a page visit) is always recorded, and
+  // counted by CountPurchases.
   virtual bool RecordPurchase(const std::string& uid, const std::string& product,
                               const std::string& transaction_id, std::int64_t purchase_dt,
                               const std::string& payload) = 0;
+  // How many purchases of `product` the account has recorded.
+  virtual int CountPurchases(const std::string& uid, const std::string& product) = 0;
+  // Whether the account recorded that store transaction of `product`.
+  virtual bool OwnsPurchase(const std::string& uid, const std::string& product,
+                            const std::string& transaction_id) = 0;
+  // Spends a proof from an outside service (`source`: "store", "restore", "ad", ...) for good:
+  // false (and nothing stored) when that proof id of that source was spent before, by anyone.
+  virtual bool UseProof(const std::string& source, const std::string& proof_id, const std::string& uid,
+                        std::int64_t dt) = 0;
 
   // The answer kept for an account's request id, so a repeated delivery is answered again without
   // being applied again; the latest `window` answers of each account are kept, and older ones are

@@ -124,6 +124,7 @@ void BindNetwork(NetworkHooks& net) {
     if (IAPManager::HasInstance()) IAPManager::Instance().DisposeObject();
   };
   net.hideBanner = [] { Fablemint::AppLovinManager::Instance().HideBanner(); };
+  net.takeAdRewardProof = [] { return Fablemint::AppLovinManager::Instance().TakeRewardProof(); };
   net.destroyStoryDirector = [] {
     ScriptManager* director = ScriptManager::Existing();
     if (director == nullptr) return;
@@ -182,8 +183,8 @@ void BindTitle(TitleHooks& title) {
   };
   title.initStore = [](const std::vector<std::string>& products, std::function<void()> ready) {
     InitStore(products, std::move(ready), [](const std::string& product, const std::string& transaction,
-                                             std::function<void()> confirm) {
-      NetworkManager::Instance().OnPurchase(product, transaction, std::move(confirm));
+                                             const std::string& receipt, std::function<void()> confirm) {
+      NetworkManager::Instance().OnPurchase(product, transaction, receipt, std::move(confirm));
     });
   };
   title.pushLobby = [] {

@@ -3,6 +3,7 @@
 #include "client/bridges/analytics_manager.h"
 #include "client/bridges/bridge_services.h"
 #include "client/bridges/ui_desktop_ad.h"
+#include "client/net/backend_connection.h"
 #include "platform/app/frame_demand.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
@@ -76,7 +77,10 @@ void AppLovinManager::Subscribe() {
       with([](AppLovinManager& m, const std::string&, int) { m.FinishRewarded(kSTATE::Failed); });
   l.rewardedDisplayFailed =
       with([](AppLovinManager& m, const std::string&, int) { m.FinishRewarded(kSTATE::FailedToDisplay); });
-  l.rewardReceived = with([](AppLovinManager& m, const std::string&) { m.FinishRewarded(kSTATE::Rewarded); });
+  l.rewardReceived = with([](AppLovinManager& m, const std::string&, const std::string& proof) {
+    m.m_RewardProof = proof;
+    m.FinishRewarded(kSTATE::Rewarded);
+  });
   l.rewardedHidden = with([](AppLovinManager& m, const std::string&) { m.FinishRewarded(kSTATE::Cancel); });
   l.bannerLoaded = with([](AppLovinManager& m, const std::string& unit) {
     if (!m.m_IsShowBanner) m.Sdk().HideBanner(unit);
@@ -117,6 +121,7 @@ void AppLovinManager::FinishInterstitial() {
 }
 
 void AppLovinManager::ShowRewardedVideo(std::function<void(kSTATE)> callback) {
+  if (!m_RewardedVideoCallback) m_RewardProof.clear();
   if (m_IsAdsIgnore) {
     if (callback) callback(kSTATE::Rewarded);
     return;
@@ -131,6 +136,8 @@ void AppLovinManager::ShowRewardedVideo(std::function<void(kSTATE)> callback) {
     return;
   }
   Busy(true);
+  // The reward is for whoever is signed in now.
+  Sdk().SetUserId(Vantor::BackendConnection::Instance().GetUUID());
   m_RewardedVideoCallback = callback ? std::move(callback) : [](kSTATE) {};
   if (Sdk().IsRewardedReady(RewardedUnit())) {
     Vantor::AnalyticsManager::Instance().Impression(kRV_EVENT_NAME);

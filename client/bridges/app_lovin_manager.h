@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "client/core/enum_names.h"
 #include "client/core/multicast.h"
@@ -32,6 +33,8 @@ class AppLovinManager : public Vantor::SingletonGameObject<AppLovinManager> {
 
   void ShowInterstitial(std::function<void()> closeCallback);
   void ShowRewardedVideo(std::function<void(kSTATE)> callback);
+  // The proof of the last paid reward, once: the reward request hands it to the backend.
+  [[nodiscard]] std::string TakeRewardProof() { return std::exchange(m_RewardProof, {}); }
   void ShowBanner();
   void HideBanner();
   void SetHasUserConsent(bool consent);
@@ -58,6 +61,7 @@ class AppLovinManager : public Vantor::SingletonGameObject<AppLovinManager> {
 
   std::function<void(kSTATE)> m_RewardedVideoCallback;
   std::function<void()> m_InterstitialCloseCallback;
+  std::string m_RewardProof;
   bool m_IsAdsIgnore = false;
   bool m_IsShowBanner = false;
   float m_fInterstitialReload = -1;

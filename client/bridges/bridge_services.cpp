@@ -74,6 +74,7 @@ engine::AdsSimulator& BridgeServices::Ads() {
     config.interstitialSeconds = d.InterstitialSeconds;
     config.rewardedSeconds = d.RewardedSeconds;
     config.noFillUnits = d.NoFillAdUnits;
+    config.rewardPrivateKeyPem = d.AdRewardPrivateKey;
     m_Ads = std::make_unique<engine::AdsSimulator>(config);
   }
   return *m_Ads;

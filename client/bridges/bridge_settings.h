@@ -98,8 +98,13 @@ struct DesktopServicesSetting {
   std::vector<std::string> InstalledPackages;
   std::string Notifier = "notify-send";     // empty: notifications are only kept and logged
   std::vector<std::string> AchievementIds;  // empty: every id the game hands the manager
+  // The key pair that signs the proof of each watched rewarded video (PEM): the private half stays
+  // with the mediation, the backend checks with the public half.
+  std::string AdRewardPrivateKey;
+  std::string AdRewardPublicKey;
   VT_RECORD(DesktopServicesSetting, AdInitSeconds, AdLoadSeconds, InterstitialSeconds, RewardedSeconds,
-            NoFillAdUnits, OfferwallTasks, InstalledPackages, Notifier, AchievementIds)
+            NoFillAdUnits, OfferwallTasks, InstalledPackages, Notifier, AchievementIds, AdRewardPrivateKey,
+            AdRewardPublicKey)
 };
 
 // The desktop store: its products with their localized prices, and the key pair that signs and

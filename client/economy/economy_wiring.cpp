@@ -18,8 +18,8 @@ void InitStore(const std::vector<std::string>& products, std::function<void()> r
   IAPManager::OnPurchaseComplete().Clear();
   IAPManager::OnPurchaseComplete().Add(
       [onPurchase = std::move(onPurchase)](const std::string& product, const std::string& transaction,
-                                           std::function<void()> confirm) {
-        if (onPurchase) onPurchase(product, transaction, std::move(confirm));
+                                           const std::string& receipt, std::function<void()> confirm) {
+        if (onPurchase) onPurchase(product, transaction, receipt, std::move(confirm));
       });
   IAPManager::OnPurchaseReady().Clear();
   // Once: a later start of the store (after a sign-out) brings its own.

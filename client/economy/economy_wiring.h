@@ -10,7 +10,7 @@
 namespace Vantor {
 
 using PurchaseHandler = std::function<void(const std::string& product, const std::string& transaction,
-                                           std::function<void()> confirm)>;
+                                           const std::string& receipt, std::function<void()> confirm)>;
 
 // Subscribes `onPurchase` to completed store purchases and `ready` to the store's start (once),
 // then registers the products.

@@ -5,6 +5,7 @@
 #include "client/bridges/bridge_services.h"
 #include "client/core/util_manager.h"
 #include "client/economy/ui_desktop_store.h"
+#include "client/net/backend_connection.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
 
@@ -20,8 +21,9 @@ Multicast<>& IAPManager::OnPurchaseReady() {
   return event;
 }
 
-Multicast<const std::string&, const std::string&, std::function<void()>>& IAPManager::OnPurchaseComplete() {
-  static Multicast<const std::string&, const std::string&, std::function<void()>> event;
+Multicast<const std::string&, const std::string&, const std::string&, std::function<void()>>&
+IAPManager::OnPurchaseComplete() {
+  static Multicast<const std::string&, const std::string&, const std::string&, std::function<void()>> event;
   return event;
 }
 
@@ -110,7 +112,8 @@ void IAPManager::ReqPurchase(int productId) {
 
 void IAPManager::StartPurchase(const std::string& product) {
   Busy(true);
-  Store().InitiatePurchase(product, UtilManager::GetNewGuid());
+  // The store's receipt names the signed-in account, so the purchase is granted to it alone.
+  Store().InitiatePurchase(product, UtilManager::GetNewGuid(), BackendConnection::Instance().GetUUID());
 }
 
 void IAPManager::ProcessPurchase(const engine::StorePurchase& purchase) {
@@ -135,7 +138,7 @@ void IAPManager::ConfirmPendingPurchase(const engine::StorePurchase& purchase, b
     const std::string product = purchase.product;
     const std::string transaction = purchase.transactionId;
     const std::int64_t dt = *time;
-    OnPurchaseComplete().Invoke(product, transaction, [self, product, transaction, dt] {
+    OnPurchaseComplete().Invoke(product, transaction, purchase.receipt, [self, product, transaction, dt] {
       if (!self) return;
       self->AddReceipt(product, transaction, dt);
       self->Store().ConfirmPendingPurchase(product);

@@ -30,9 +30,10 @@ class IAPManager : public SingletonGameObject<IAPManager> {
   // True while a store operation is under way: the wait indicator blocks the screen.
   static Multicast<bool>& OnConnect();
   static Multicast<>& OnPurchaseReady();
-  // Product id, transaction id, and the action that records the purchase and closes the
-  // store's transaction.
-  static Multicast<const std::string&, const std::string&, std::function<void()>>& OnPurchaseComplete();
+  // Product id, transaction id, the store's signed receipt (the backend's proof of the purchase),
+  // and the action that records the purchase and closes the store's transaction.
+  static Multicast<const std::string&, const std::string&, const std::string&, std::function<void()>>&
+  OnPurchaseComplete();
 
   void DisposeObject() override;
   // Lets the store's processing run on game time.

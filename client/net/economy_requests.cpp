@@ -37,7 +37,7 @@ std::string MailKey(std::int64_t id) { return std::to_string(id); }
 // ---- purchases ----
 
 void NetworkManager::OnPurchase(const std::string& productId, const std::string& transactionId,
-                                Callback confirmPending) {
+                                const std::string& receipt, Callback confirmPending) {
   const SHOP_DATA* shop = DataManager::Instance().GetShopDataList(productId);
   if (shop == nullptr) {
     // Left pending: the store offers it again once the tables know the product.
@@ -57,11 +57,11 @@ void NetworkManager::OnPurchase(const std::string& productId, const std::string&
         }
         if (confirmPending) confirmPending();
       },
-      0);
+      0, receipt);
 }
 
 Json NetworkManager::BuildPurchasePacket(const SHOP_DATA& shop, const std::string& transactionId,
-                                         bool restore, std::int64_t mailId) const {
+                                         bool restore, std::int64_t mailId, const std::string& receipt) const {
   const TextManager& texts = TextManager::Instance();
   const std::string key = MailKey(mailId);
   Json mail = Json::object();
@@ -72,6 +72,9 @@ Json NetworkManager::BuildPurchasePacket(const SHOP_DATA& shop, const std::strin
   mail["REWARD"] = CreateMailRewardJson(shop.ITEM);
   mail["TRANSACTION_ID"] = transactionId;
   mail["RESTORE"] = restore;
+  // The store's receipt rides with the mail it pays for; the backend keeps neither the receipt
+  // nor a mail it cannot prove.
+  if (!receipt.empty()) mail["PROOF"] = receipt;
   Json packet = Json::object();
   packet["MAIL"] = Json{{key, std::move(mail)}};
   packet["PURCHASE"] = Json{{std::to_string(shop.AOS_ID), Json{{key, restore ? kRESTORE : transactionId}}}};
@@ -80,12 +83,12 @@ Json NetworkManager::BuildPurchasePacket(const SHOP_DATA& shop, const std::strin
 }
 
 void NetworkManager::ReqPurchase(const SHOP_DATA& shop, const std::string& transactionId, bool restore,
-                                 Callback callback, std::int64_t restoreOffset) {
+                                 Callback callback, std::int64_t restoreOffset, const std::string& receipt) {
   const std::int64_t mailId = GetCurrentUTCTime() + restoreOffset;
   const int nameCode = shop.INDEX;
   engine::Ref<NetworkManager> self(this);
   ReqUpdateUserData(
-      BuildPurchasePacket(shop, restore ? kRESTORE : transactionId, restore, mailId),
+      BuildPurchasePacket(shop, restore ? kRESTORE : transactionId, restore, mailId, receipt),
       [self, restore, mailId, nameCode, callback = std::move(callback)] {
         if (!restore && self) {
           if (DataManager::Instance().GetMailData(mailId) != nullptr && self->m_Hooks.showMailDetail) {
@@ -328,6 +331,10 @@ void NetworkManager::ReqSDRewardedAD(Callback callback, Callback failure) {
   packet["SHOW_SD_RV_DT"] = std::to_string(GetCurrentUTCTime());
   ConvertToConsumeItem(packet, ItemChange(Constants::kITEM_CLOVER, reward));
   AddLogJson(packet, kLOG::SDRewardedAd, Constants::kITEM_CLOVER, reward);
+  // The backend grants the reward only with the ad network's proof that the video was watched.
+  if (m_Hooks.takeAdRewardProof) {
+    if (std::string proof = m_Hooks.takeAdRewardProof(); !proof.empty()) packet["LOG"]["PROOF"] = std::move(proof);
+  }
   ReqUpdateUserData(packet, std::move(callback), true, std::move(failure));
 }
 

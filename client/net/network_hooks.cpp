@@ -3,7 +3,7 @@
 namespace Vantor {
 
 void ForEachHook(const NetworkHooks& h, const HookVisitor& visit) {
-  static_assert(HookCount(sizeof(NetworkHooks)) == 17, "list every hook of NetworkHooks here");
+  static_assert(HookCount(sizeof(NetworkHooks)) == 18, "list every hook of NetworkHooks here");
   visit({"NetworkHooks.providerSignIn", bool(h.providerSignIn), true});
   visit({"NetworkHooks.providerSignOut", bool(h.providerSignOut)});
   visit({"NetworkHooks.disposeActiveUserTracker", bool(h.disposeActiveUserTracker)});
@@ -21,6 +21,7 @@ void ForEachHook(const NetworkHooks& h, const HookVisitor& visit) {
   visit({"NetworkHooks.playEffect", bool(h.playEffect)});
   visit({"NetworkHooks.showMailDetail", bool(h.showMailDetail)});
   visit({"NetworkHooks.playingSideStory", bool(h.playingSideStory)});
+  visit({"NetworkHooks.takeAdRewardProof", bool(h.takeAdRewardProof)});
 }
 
 }  // namespace Vantor

@@ -48,6 +48,9 @@ struct NetworkHooks {
   std::function<void(std::int64_t mailId)> showMailDetail;
   // True when the story director is playing a side story.
   std::function<bool()> playingSideStory;
+  // The ad network's proof of the rewarded video just watched (empty when none came), handed to
+  // the backend with the reward request; unset: no proof is sent.
+  std::function<std::string()> takeAdRewardProof;
 };
 
 void ForEachHook(const NetworkHooks& hooks, const HookVisitor& visit);

@@ -156,9 +156,12 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
 
   // ---- economy requests ----
 
-  void OnPurchase(const std::string& productId, const std::string& transactionId, Callback confirmPending);
+  // `receipt`: the store's signed receipt, the backend's proof of the purchase.
+  void OnPurchase(const std::string& productId, const std::string& transactionId, const std::string& receipt,
+                  Callback confirmPending);
+  // A page-visit reward has no receipt; a store purchase or a restore sends the store's.
   void ReqPurchase(const SHOP_DATA& shop, const std::string& transactionId, bool restore, Callback callback,
-                   std::int64_t restoreOffset = 0);
+                   std::int64_t restoreOffset = 0, const std::string& receipt = {});
   void ReqClearMail(Callback callback);
   void ReqOpenMail(const MAIL_DATA& mail, Callback callback);
   void ReqObtainMail(const std::vector<MAIL_DATA>& mails, const std::vector<std::pair<int, int>>& rewards,
@@ -183,7 +186,7 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
 
   // The economy PACKETs that take more than a line, built at `now`.
   Json BuildPurchasePacket(const SHOP_DATA& shop, const std::string& transactionId, bool restore,
-                           std::int64_t mailId) const;
+                           std::int64_t mailId, const std::string& receipt = {}) const;
   Json BuildObtainMailPacket(const std::vector<MAIL_DATA>& mails,
                              const std::vector<std::pair<int, int>>& rewards, std::int64_t now) const;
   Json BuildBuyCharacterPacket(int charCode, int price, std::int64_t now) const;

@@ -1,10 +1,13 @@
 #include "platform/services/ads_simulator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
+#include "platform/services/jwt.h"
+#include "platform/services/signed_record.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/folders.h"
 
@@ -116,8 +119,25 @@ void AdsSimulator::Finish(AdFormat format, const std::string& unit, AdOutcome ou
   }
   if (outcome == AdOutcome::FailedToDisplay)
     return Raise(listener_.rewardedDisplayFailed, unit, kErrorNotReady);
-  if (outcome == AdOutcome::Completed) Raise(listener_.rewardReceived, unit);
+  if (outcome == AdOutcome::Completed) Raise(listener_.rewardReceived, unit, RewardProof(unit));
   Raise(listener_.rewardedHidden, unit);
+}
+
+std::string AdsSimulator::RewardProof(const std::string& unit) const {
+  if (config_.rewardPrivateKeyPem.empty()) {
+    LogWarning("ads: no reward signing key in the settings; the reward comes without a proof");
+    return {};
+  }
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  const nlohmann::json body{{"id", "AD." + jwt::RandomHex(12)}, {"account", userId_}, {"unit", unit}, {"dt", now}};
+  const auto record = signed_record::Sign(body, config_.rewardPrivateKeyPem);
+  if (!record) {
+    LogError("ads: the reward signing key does not sign; the reward comes without a proof");
+    return {};
+  }
+  return record->dump();
 }
 
 void AdsSimulator::CreateBanner(const std::string& unit) {

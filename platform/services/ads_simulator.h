@@ -5,7 +5,10 @@
 // game's own ad layer with its countdown and close button), which reports whether the player
 // watched to the end or closed it early: a rewarded video pays its reward only when watched to the
 // end. Without a presenter an ad fails to display rather than pretending to have played.
-// Main thread only.
+// Each paid reward comes with its proof, as an ad network's server-side reward callback: a signed
+// record (signed_record.h) of a fresh reward id, the user id the game set, the ad unit and the
+// time, signed with the mediation's private key from the settings, so a backend holding the public
+// half grants each watched video once and only to that user. Main thread only.
 
 #include <filesystem>
 #include <functional>
@@ -40,6 +43,7 @@ struct AdsConfig {
   double rewardedSeconds = 15;
   std::vector<std::string> noFillUnits;
   std::filesystem::path consentFile;  // empty: the data folder's "ads_consent.json"
+  std::string rewardPrivateKeyPem;    // signs reward proofs; empty: rewards come without one
 };
 
 struct AdsListener {
@@ -52,7 +56,8 @@ struct AdsListener {
   std::function<void(const std::string& unit)> rewardedLoaded;
   std::function<void(const std::string& unit, int code)> rewardedLoadFailed;
   std::function<void(const std::string& unit)> rewardedDisplayed;
-  std::function<void(const std::string& unit)> rewardReceived;
+  // `proof`: the signed reward record (empty when the mediation has no signing key).
+  std::function<void(const std::string& unit, const std::string& proof)> rewardReceived;
   std::function<void(const std::string& unit)> rewardedHidden;
   std::function<void(const std::string& unit, int code)> rewardedDisplayFailed;
   std::function<void(const std::string& unit)> bannerLoaded;
@@ -72,6 +77,9 @@ class AdsSimulator {
   // Completes after `initSeconds`; an empty key never completes (logged), as the SDK refuses it.
   void Initialize(const std::string& sdkKey);
   [[nodiscard]] bool IsInitialized() const { return initialized_; }
+
+  // The user the rewards are for (the ad networks' user id); every proof names it.
+  void SetUserId(std::string userId) { userId_ = std::move(userId); }
 
   void SetHasUserConsent(bool consent);
   void SetDoNotSell(bool doNotSell);
@@ -119,6 +127,7 @@ class AdsSimulator {
   void Show(AdFormat format, const std::string& unit);
   void Finish(AdFormat format, const std::string& unit, AdOutcome outcome);
   [[nodiscard]] bool Fills(const std::string& unit) const;
+  [[nodiscard]] std::string RewardProof(const std::string& unit) const;
   void SaveConsent() const;
   [[nodiscard]] std::filesystem::path consentFile() const;
 
@@ -130,6 +139,7 @@ class AdsSimulator {
   double initLeft_ = 0;
   bool consent_ = false;
   bool doNotSell_ = false;
+  std::string userId_;
   std::map<std::pair<AdFormat, std::string>, Slot> slots_;
   std::map<std::string, Banner> banners_;
   int shown_ = 0;

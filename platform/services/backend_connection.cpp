@@ -35,7 +35,9 @@ bool BackendConnection::Open(const BackendSettings& settings, std::string& error
     failure_.message = error;
     return false;
   }
-  auto started = embedded_->Start({settings.data_dir, settings.content_dir, settings.recovery}, failure_);
+  auto started = embedded_->Start({settings.data_dir, settings.content_dir, settings.recovery,
+                                   settings.store_public_key, settings.ad_public_key},
+                                  failure_);
   if (!started) {
     error = failure_.message;
     embedded_.reset();

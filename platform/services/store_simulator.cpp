@@ -1,17 +1,14 @@
 #include "platform/services/store_simulator.h"
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
-#include "platform/services/jwt.h"
+#include "platform/services/signed_record.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/folders.h"
 
@@ -19,24 +16,6 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
-
-struct KeyFree {
-  void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-struct CtxFree {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
-using CtxPtr = std::unique_ptr<EVP_MD_CTX, CtxFree>;
-
-KeyPtr ReadKey(const std::string& pem, bool isPrivate) {
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  if (bio == nullptr) return nullptr;
-  EVP_PKEY* key = isPrivate ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr)
-                            : PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
-  BIO_free(bio);
-  return KeyPtr(key);
-}
 
 std::int64_t WallMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -54,7 +33,7 @@ std::filesystem::path StoreSimulator::pendingFile() const {
 
 void StoreSimulator::Initialize(const std::vector<std::string>& productIds) {
   registered_.clear();
-  if (config_.privateKeyPem.empty() || !ReadKey(config_.privateKeyPem, true)) {
+  if (!signed_record::IsKey(config_.privateKeyPem, true)) {
     LogWarning("store: no signing key in the settings; purchases are unavailable");
     if (listener_.initializeFailed) listener_.initializeFailed(StoreInitFailure::PurchasingUnavailable);
     return;
@@ -94,7 +73,8 @@ std::optional<StorePurchase> StoreSimulator::PendingPurchase(const std::string& 
   return std::nullopt;
 }
 
-void StoreSimulator::InitiatePurchase(const std::string& product, const std::string& developerPayload) {
+void StoreSimulator::InitiatePurchase(const std::string& product, const std::string& developerPayload,
+                                      const std::string& account) {
   const auto fail = [&](StorePurchaseFailure why) {
     if (listener_.purchaseFailed) listener_.purchaseFailed(product, why);
   };
@@ -108,12 +88,13 @@ void StoreSimulator::InitiatePurchase(const std::string& product, const std::str
   }
   if (presenter_ == nullptr || dialogOpen_) return fail(StorePurchaseFailure::PurchasingUnavailable);
   dialogOpen_ = true;
-  presenter_->Present(*known, [this, product, developerPayload](StoreDialogAnswer answer) {
-    Answer(product, developerPayload, answer);
+  presenter_->Present(*known, [this, product, developerPayload, account](StoreDialogAnswer answer) {
+    Answer(product, developerPayload, account, answer);
   });
 }
 
-void StoreSimulator::Answer(const std::string& product, const std::string& payload, StoreDialogAnswer answer) {
+void StoreSimulator::Answer(const std::string& product, const std::string& payload, const std::string& account,
+                            StoreDialogAnswer answer) {
   dialogOpen_ = false;
   if (answer != StoreDialogAnswer::Buy) {
     const auto why = answer == StoreDialogAnswer::Cancel ? StorePurchaseFailure::UserCancelled
@@ -121,7 +102,7 @@ void StoreSimulator::Answer(const std::string& product, const std::string& paylo
     if (listener_.purchaseFailed) listener_.purchaseFailed(product, why);
     return;
   }
-  Pending p{product, NewTransactionId(), clock_(), payload, {}};
+  Pending p{product, NewTransactionId(), clock_(), payload, {}, account};
   auto receipt = SignReceipt(p);
   if (!receipt) {
     if (listener_.purchaseFailed) listener_.purchaseFailed(product, StorePurchaseFailure::PurchasingUnavailable);
@@ -177,50 +158,30 @@ std::string StoreSimulator::NewTransactionId() const {
 }
 
 std::optional<std::string> StoreSimulator::SignReceipt(const Pending& p) const {
-  const Json body{{"purchases",
+  const Json body{{"id", p.transactionId},
+                  {"account", p.account},
+                  {"purchases",
                    Json::array({{{"productId", p.product},
                                  {"transactionId", p.transactionId},
                                  {"purchaseDate", p.date},
                                  {"developerPayload", p.payload}}})}};
-  const std::string payload = body.dump();
-  const KeyPtr key = ReadKey(config_.privateKeyPem, true);
-  const CtxPtr ctx(EVP_MD_CTX_new());
-  if (!key || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return std::nullopt;
-  std::size_t size = 0;
-  const auto* data = reinterpret_cast<const unsigned char*>(payload.data());
-  if (EVP_DigestSign(ctx.get(), nullptr, &size, data, payload.size()) != 1) return std::nullopt;
-  std::string signature(size, '\0');
-  if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, data,
-                     payload.size()) != 1)
-    return std::nullopt;
-  signature.resize(size);
-  return Json{{"Store", config_.storeName},
-              {"TransactionID", p.transactionId},
-              {"Payload", jwt::Base64UrlEncode(payload)},
-              {"Signature", jwt::Base64UrlEncode(signature)}}
-      .dump();
+  auto record = signed_record::Sign(body, config_.privateKeyPem);
+  if (!record) return std::nullopt;
+  (*record)["Store"] = config_.storeName;
+  (*record)["TransactionID"] = p.transactionId;
+  return record->dump();
 }
 
 std::optional<std::vector<StoreReceiptEntry>> StoreSimulator::ParseReceipt(const std::string& receipt,
                                                                          const std::string& publicKeyPem) {
-  const Json doc = Json::parse(receipt, nullptr, false);
-  if (!doc.is_object() || !doc.value("Payload", Json()).is_string() || !doc.value("Signature", Json()).is_string())
-    return std::nullopt;
-  const auto payload = jwt::Base64UrlDecode(doc["Payload"].get<std::string>());
-  const auto signature = jwt::Base64UrlDecode(doc["Signature"].get<std::string>());
-  const KeyPtr key = ReadKey(publicKeyPem, false);
-  const CtxPtr ctx(EVP_MD_CTX_new());
-  if (!payload || !signature || !key || !ctx) return std::nullopt;
-  if (EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-      EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
-                       reinterpret_cast<const unsigned char*>(payload->data()), payload->size()) != 1)
-    return std::nullopt;
-  const Json body = Json::parse(*payload, nullptr, false);
-  if (!body.is_object() || !body.value("purchases", Json()).is_array()) return std::nullopt;
+  const auto body = signed_record::Verify(receipt, publicKeyPem);
+  if (!body || !body->value("purchases", Json()).is_array()) return std::nullopt;
+  const std::string account = body->value("account", "");
   std::vector<StoreReceiptEntry> out;
-  for (const Json& e : body["purchases"]) {
+  for (const Json& e : (*body)["purchases"]) {
     if (!e.is_object()) return std::nullopt;
-    out.push_back({e.value("productId", ""), e.value("transactionId", ""), e.value("purchaseDate", std::int64_t{0})});
+    out.push_back({e.value("productId", ""), e.value("transactionId", ""), e.value("purchaseDate", std::int64_t{0}),
+                   account});
   }
   return out;
 }
@@ -237,7 +198,7 @@ void StoreSimulator::Load() {
   for (const Json& e : doc) {
     if (!e.is_object()) continue;
     pending_.push_back({e.value("product", ""), e.value("transactionId", ""), e.value("date", std::int64_t{0}),
-                        e.value("payload", ""), e.value("receipt", "")});
+                        e.value("payload", ""), e.value("receipt", ""), e.value("account", "")});
   }
 }
 
@@ -248,7 +209,8 @@ void StoreSimulator::Save() const {
                    {"transactionId", p.transactionId},
                    {"date", p.date},
                    {"payload", p.payload},
-                   {"receipt", p.receipt}});
+                   {"receipt", p.receipt},
+                   {"account", p.account}});
   }
   std::error_code ec;
   std::filesystem::create_directories(pendingFile().parent_path(), ec);

@@ -4,7 +4,9 @@
 // transactions that stay pending until the game confirms them. Pending transactions are kept in
 // the data folder, so a game stopped between the store's answer and its own confirmation is handed
 // them again when it next initialises the store. Each receipt is signed with the store's private
-// key (Ed25519); anyone holding the public half can check it. A bought purchase is processed for
+// key (a signed record, Ed25519); anyone holding the public half can check it. The game names the
+// account that buys (as a phone store's obfuscated account id), and the receipt carries it, so a
+// backend can tell whose purchase a receipt proves. A bought purchase is processed for
 // `processSeconds` of game time before the game hears of it, as a phone store takes a moment; it is
 // pending (and kept) from the moment the player bought it. Main thread only.
 
@@ -34,12 +36,16 @@ struct StoreReceiptEntry {
   std::string product;
   std::string transactionId;
   std::int64_t purchaseDate = 0;  // UTC ms
+  std::string account;            // the account the game named when it bought
 };
 
 struct StorePurchase {
   std::string product;
   std::string transactionId;
-  std::string receipt;  // {"Store", "TransactionID", "Payload" (Base64 JSON), "Signature" (Base64)}
+  // {"Store", "TransactionID", "Payload", "Signature"}; the payload is
+  // {"id": transaction id, "account", "purchases": [{"productId", "transactionId", "purchaseDate",
+  //  "developerPayload"}]}
+  std::string receipt;
 };
 
 class StorePresenter {
@@ -79,9 +85,10 @@ class StoreSimulator {
 
   // Registered products only.
   [[nodiscard]] const StoreProduct* FindProduct(const std::string& id) const;
-  // Opens the purchase dialog. A product with a transaction still pending is handed that one
-  // again instead, as a store does.
-  void InitiatePurchase(const std::string& product, const std::string& developerPayload);
+  // Opens the purchase dialog for `account`. A product with a transaction still pending is handed
+  // that one again instead, as a store does.
+  void InitiatePurchase(const std::string& product, const std::string& developerPayload,
+                        const std::string& account = {});
   // Closes the pending transaction of `product` (the game has delivered it).
   void ConfirmPendingPurchase(const std::string& product);
   [[nodiscard]] std::optional<StorePurchase> PendingPurchase(const std::string& product) const;
@@ -104,8 +111,10 @@ class StoreSimulator {
     std::int64_t date = 0;
     std::string payload;
     std::string receipt;
+    std::string account;
   };
-  void Answer(const std::string& product, const std::string& payload, StoreDialogAnswer answer);
+  void Answer(const std::string& product, const std::string& payload, const std::string& account,
+              StoreDialogAnswer answer);
   [[nodiscard]] std::optional<std::string> SignReceipt(const Pending& p) const;
   void Load();
   void Save() const;

@@ -13,7 +13,8 @@ namespace {
 TEST(EmbeddedConfig, TheNamedFileGivesSettingsButNotWhereTheServiceLives) {
   const auto dir = std::filesystem::temp_directory_path() / ("vt-embedded-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const engine::EmbeddedBackendOptions options{dir / "data", dir / "content"};
+  const engine::EmbeddedBackendOptions options{dir / "data", dir / "content", engine::EmbeddedRecovery::kNone,
+                                               "store key", "ad key"};
   std::ofstream(dir / "good.json") << R"({"listen": "0.0.0.0:8080", "db": "/elsewhere.db", "content": "c",
     "keep_alive_seconds": 30, "threads": 4, "new_user": {"ITEM": {"1001": 1}}})";
   std::ofstream(dir / "bad.json") << R"({"threads": 4, "listen": "nowhere"})";
@@ -27,6 +28,14 @@ TEST(EmbeddedConfig, TheNamedFileGivesSettingsButNotWhereTheServiceLives) {
   EXPECT_EQ(config.db, dir / "data" / "backend.db");
   EXPECT_EQ(config.content, dir / "content");
   EXPECT_EQ(config.keep_alive_seconds, 0);
+  // The desktop services' public keys, unless the file names others.
+  EXPECT_EQ(config.store_public_key, "store key");
+  EXPECT_EQ(config.ad_public_key, "ad key");
+  std::ofstream(dir / "keys.json") << R"({"ad_public_key": "a deployment's ad key"})";
+  ::setenv(kBackendConfigVariable, (dir / "keys.json").c_str(), 1);
+  config = EmbeddedConfig(options);
+  EXPECT_EQ(config.store_public_key, "store key");
+  EXPECT_EQ(config.ad_public_key, "a deployment's ad key");
 
   // A missing or bad file is named in an error and changes nothing, not even the settings before
   // the bad one.

@@ -177,6 +177,23 @@ TEST_F(FunctionsTest, APurchaseIsGrantedOncePerTransaction) {
   EXPECT_TRUE(purchase("3000", "Restore").contains("MAIL"));
 }
 
+TEST_F(FunctionsTest, EachAccountGetsAPageVisitRewardAndATransactionIsAnAccountsOwn) {
+  auto ann = SignUp();
+  auto bob = SignUp();
+  GetAll(ann);
+  GetAll(bob);
+  const auto visit = [&](Session& s, const char* time, const char* transaction) {
+    Json p = Json::object();
+    p["MAIL"][time] = {{"MAIL_ID", time}, {"TYPE", 1}, {"REWARD", {{{"INDEX", 2000}, {"QTY", 10}}}}};
+    p["PURCHASE"]["3209"][time] = transaction;
+    return Update(s, p).answer().contains("MAIL");
+  };
+  EXPECT_TRUE(visit(ann, "1000", ""));
+  EXPECT_TRUE(visit(bob, "1000", "")) << "the first user's visit is not everyone's";
+  EXPECT_FALSE(visit(ann, "2000", "")) << "once per account";
+  EXPECT_TRUE(GetAll(bob)["MAIL"].contains("1000"));
+}
+
 TEST_F(FunctionsTest, ConcurrentUpdatesOfOneAccountAllLand) {
   auto s = SignUp();
   GetAll(s);

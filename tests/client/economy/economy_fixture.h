@@ -71,10 +71,11 @@ class EconomyTest : public DemoHubTest {
     InitStore(
         ProductIds(), [this] { ready_ = true; },
         [this, deliver, confirm](const std::string& product, const std::string& transaction,
-                                 std::function<void()> done) {
+                                 const std::string& receipt, std::function<void()> done) {
           delivered_.push_back(transaction);
+          receipts_.push_back(receipt);
           if (!deliver) return;
-          nm().OnPurchase(product, transaction, confirm ? std::move(done) : std::function<void()>{});
+          nm().OnPurchase(product, transaction, receipt, confirm ? std::move(done) : std::function<void()>{});
         });
   }
   static std::vector<std::string> ProductIds() {
@@ -93,6 +94,7 @@ class EconomyTest : public DemoHubTest {
   std::unique_ptr<engine::StoreSimulator> store_;
   AnsweringStoreDialog dialog_;
   std::vector<std::string> delivered_;
+  std::vector<std::string> receipts_;  // the store's, in the order delivered
   bool ready_ = false;
 };
 

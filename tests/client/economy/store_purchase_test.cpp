@@ -91,7 +91,7 @@ TEST_F(StorePurchaseTest, AStoppedConfirmationIsClosedAtTheNextStartWithoutASeco
 
   // The same transaction sent again is dropped by the server.
   const std::string transaction = delivered_.at(0);
-  nm().OnPurchase("3202", transaction, {});
+  nm().OnPurchase("3202", transaction, receipts_.at(0), {});
   ASSERT_TRUE(Settle());
   EXPECT_EQ(MailCount(), 1);
 

@@ -3,6 +3,7 @@
 
 #include "client/data/constants.h"
 #include "tests/client/net/net_fixture.h"
+#include "tests/server/proof_keys.h"
 
 namespace Vantor {
 namespace {
@@ -137,6 +138,12 @@ class RichAccountTest : public testing::NetTest {
   void SetUp() override {
     NetTest::SetUp();
     config_.new_user = backend::Json::parse(kRichUser);
+    // The ad network proves each watched video to the backend.
+    config_.ad_public_key = backend::testing::kServicePublic;
+    nm().Hooks().takeAdRewardProof = [] {
+      static int videos = 0;
+      return backend::testing::AdProof("AD." + std::to_string(++videos), BackendConnection::Instance().GetUUID());
+    };
     StartBackend();
     SignInGuest();
     DataManager& d = dm();

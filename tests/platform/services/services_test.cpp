@@ -230,7 +230,7 @@ TEST_F(ServicesTest, TheEmbeddedBackendServesOnAFreeLoopbackPort) {
   SetEmbeddedBackendFactory(nullptr);
   ASSERT_TRUE(embedded);
   EmbeddedStartError error;
-  const auto endpoints = embedded->Start({tempDir() / "embedded", tempDir() / "content"}, error);
+  const auto endpoints = embedded->Start({tempDir() / "embedded", tempDir() / "content", EmbeddedRecovery::kNone, {}, {}}, error);
   ASSERT_TRUE(endpoints) << error.message;
   EXPECT_EQ(endpoints->content_url.rfind("http://127.0.0.1:", 0), 0U);
   EXPECT_TRUE(std::filesystem::exists(tempDir() / "embedded" / "backend.db"));

@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "tests/support/engine_test.h"
+#include "tests/support/test_keys.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* kPrivate =
-    "-----BEGIN PRIVATE KEY-----\nMC4CAQAwBQYDK2VwBCIEIEY55UMZFhMGTB20s3w5vA3Jj8ldNe7WMrvZZXJNniib\n"
-    "-----END PRIVATE KEY-----\n";
-constexpr const char* kPublic =
-    "-----BEGIN PUBLIC KEY-----\nMCowBQYDK2VwAyEAwznR27dHnmztkFSY67qRitq15GahX35OC2f7bL2jANI=\n"
-    "-----END PUBLIC KEY-----\n";
-// Another key pair's public half.
-constexpr const char* kOtherPublic =
-    "-----BEGIN PUBLIC KEY-----\nMCowBQYDK2VwAyEAboHLJYDedr7V2TaPe4md6O0Y1CztwPztFUYw4OefOYU=\n"
-    "-----END PUBLIC KEY-----\n";
+constexpr const char* kPrivate = testing_keys::kServicePrivate;
+constexpr const char* kPublic = testing_keys::kServicePublic;
+constexpr const char* kOtherPublic = testing_keys::kForgerPublic;
 
 class AnsweringPresenter : public StorePresenter {
  public:
@@ -169,7 +163,7 @@ TEST_F(StoreSimulatorTest, ReceiptsListTheirPurchaseAndCheckOnlyAgainstTheStores
   StoreSimulator store(Config());
   Listen(store);
   store.Initialize({"3201"});
-  store.InitiatePurchase("3201", "payload");
+  store.InitiatePurchase("3201", "payload", "player-1");
   presenter.Answer(StoreDialogAnswer::Buy);
   ASSERT_EQ(purchases.size(), 1U);
   const auto entries = StoreSimulator::ParseReceipt(purchases[0].receipt, kPublic);
@@ -178,6 +172,14 @@ TEST_F(StoreSimulatorTest, ReceiptsListTheirPurchaseAndCheckOnlyAgainstTheStores
   EXPECT_EQ((*entries)[0].product, "3201");
   EXPECT_EQ((*entries)[0].transactionId, purchases[0].transactionId);
   EXPECT_GT((*entries)[0].purchaseDate, 0);
+  EXPECT_EQ((*entries)[0].account, "player-1") << "the receipt names whose purchase it is";
+
+  // Handed over again after a restart, it still names the account.
+  StoreSimulator restarted(Config());
+  Listen(restarted);
+  restarted.Initialize({"3201"});
+  ASSERT_EQ(purchases.size(), 2U);
+  EXPECT_EQ(purchases[1].receipt, purchases[0].receipt);
 
   EXPECT_FALSE(StoreSimulator::ParseReceipt(purchases[0].receipt, kOtherPublic).has_value());
   std::string forged = purchases[0].receipt;
