@@ -11,6 +11,7 @@
 #include "server/json_limits.h"
 #include "server/packet.h"
 #include "server/proofs/ad_rewards.h"
+#include "server/proofs/purchases.h"
 
 namespace backend {
 namespace {
@@ -57,7 +58,8 @@ Functions::Functions(Store& store, const ServerConfig& config, Clock clock)
     : store_(store),
       config_(config),
       clock_(std::move(clock)),
-      faults_(config.faults) {
+      faults_(config.faults),
+      content_(config.content) {
   if (faults_.Any()) engine::LogWarning("faults on purpose: {}", config.faults.ToString());
   if (config.store_public_key.empty())
     engine::LogWarning("no store_public_key is set: no purchase can be proven, and none is granted");
@@ -150,8 +152,9 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
     request_id = id->get<std::string>();
   }
 
-  // Ad rewards are taken out of the packet once proven: each run works on a copy.
-  const bool proven_parts = proofs::ClaimsAdReward(packet);
+  // Purchases and ad rewards are taken out of the packet once proven: each run works on a copy.
+  const bool proven_parts = proofs::HasPurchasePart(packet) || proofs::ClaimsAdReward(packet);
+  const ShopLookup shops = proven_parts ? ShopTables() : ShopLookup();
 
   Json answer;
   std::optional<std::string> repeated;
@@ -177,27 +180,12 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
       }
     }
     std::optional<Json> own;
+    Json answer_of_proofs = Json::object();
     if (proven_parts) {
       own = packet;
-      if (auto refused = TakeProvenParts(*own, *account, t)) {
+      if (auto refused = TakeProvenParts(*own, *account, shops, t, answer_of_proofs)) {
         answer = Json{{"ERROR", *refused}};
         return false;
-      }
-    }
-    Json& work = own ? *own : packet;
-    const std::string payload = work.contains("PAYLOAD") && work["PAYLOAD"].is_string()
-                                    ? work["PAYLOAD"].get<std::string>()
-                                    : std::string();
-    for (const auto& claim : ReadPurchases(work)) {
-      // A restore names no transaction; a real one is accepted once per account.
-      if (claim.transaction_id == "Restore") continue;
-      const auto dt = ParseStamp(Json(claim.purchase_key)).value_or(clock_());
-      // A grant without a transaction (a page visit) is had once per account.
-      const bool had = claim.transaction_id.empty() && t.CountPurchases(auth.uid, claim.product) > 0;
-      if (had || !t.RecordPurchase(auth.uid, claim.product, claim.transaction_id, dt, payload)) {
-        engine::LogInfo("purchase {} of {} was accepted before; not granted again", claim.product, auth.uid);
-        if (!own) own = packet;  // this run's copy, so a run again starts from the request
-        DropPurchase(*own, claim);
       }
     }
     auto result = ApplyPacket(account->data, own ? *own : packet);
@@ -220,6 +208,7 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
     }
     t.SaveAccount(*account);
     answer = std::move(result.answer);
+    for (const auto& [key, value] : answer_of_proofs.items()) answer[key] = account->data[key];
     if (!request_id.empty()) t.KeepAnswer(auth.uid, request_id, answer.dump(), kAnswerWindow);
     return true;
   });
@@ -227,11 +216,27 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
   return Answer(answer);
 }
 
-std::optional<int> Functions::TakeProvenParts(Json& packet, Account& account, Transaction& t) const {
-  const auto ad = proofs::TakeAdReward(packet, account.data, account.uid, config_.ad_public_key, clock_(), t);
-  if (ad.error != 0) {
-    engine::LogInfo("update of {} refused ({}): {}", account.uid, ad.error, ad.detail);
-    return ad.error;
+Functions::ShopLookup Functions::ShopTables() {
+  auto tables = content_.Current();
+  return [tables = std::move(tables)](int product) { return tables ? tables->ShopByProduct(product) : nullptr; };
+}
+
+std::optional<int> Functions::TakeProvenParts(Json& packet, Account& account, const ShopLookup& shops,
+                                              Transaction& t, Json& answer) const {
+  const std::int64_t now = clock_();
+  const auto refuse = [&](int error, const std::string& detail) {
+    engine::LogInfo("update of {} refused ({}): {}", account.uid, error, detail);
+    return error;
+  };
+  if (proofs::ClaimsAdReward(packet)) {
+    const auto ad = proofs::TakeAdReward(packet, account.data, account.uid, config_.ad_public_key, now, t);
+    if (ad.error != 0) return refuse(ad.error, ad.detail);
+  }
+  if (proofs::HasPurchasePart(packet)) {
+    const proofs::PurchaseContext context{account.uid, config_.store_public_key, shops, now};
+    auto bought = proofs::TakePurchases(packet, account.data, context, t);
+    if (bought.error != 0) return refuse(bought.error, bought.detail);
+    answer = std::move(bought.answer);
   }
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 
 #include "server/account_locks.h"
 #include "server/config.h"
+#include "server/economy/content_tables.h"
 #include "server/faults.h"
 #include "server/store.h"
 #include "server/tokens.h"
@@ -46,15 +47,21 @@ class Functions {
   CallOutcome GetAll(const nlohmann::json& data, const Tokens::Claims& auth);
   CallOutcome UpdateUserData(const nlohmann::json& data, const Tokens::Claims& auth);
   CallOutcome UpdateActiveDt(const nlohmann::json& data, const Tokens::Claims& auth);
-  // Takes what outside services must prove (ad rewards) out of `packet` once proven. The error
-  // code of the refusal (logged) when something is not proven.
-  std::optional<int> TakeProvenParts(Json& packet, Account& account, Transaction& t) const;
+  // The shop entries of the content served now, by product id.
+  using ShopLookup = std::function<const economy::ShopRow*(int)>;
+  ShopLookup ShopTables();
+  // Takes what outside services must prove (purchases, ad rewards) out of `packet` once proven,
+  // applying the purchases to `account`; `answer` gets the keys they changed. The error code of
+  // the refusal (logged) when something is not proven.
+  std::optional<int> TakeProvenParts(Json& packet, Account& account, const ShopLookup& shops, Transaction& t,
+                                     Json& answer) const;
 
   Store& store_;
   const ServerConfig& config_;
   Clock clock_;
   AccountLocks accounts_;
   Faults faults_;
+  economy::ContentLibrary content_;
 };
 
 }  // namespace backend

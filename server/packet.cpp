@@ -139,33 +139,6 @@ void MergePatch(Json& target, const Json& patch) {
   }
 }
 
-std::vector<PurchaseClaim> ReadPurchases(const Json& packet) {
-  std::vector<PurchaseClaim> out;
-  const auto it = packet.find("PURCHASE");
-  if (it == packet.end() || !it->is_object()) return out;
-  for (const auto& [product, times] : it->items()) {
-    if (!times.is_object()) continue;
-    for (const auto& [time_key, transaction] : times.items()) {
-      if (transaction.is_string()) out.push_back({product, time_key, transaction.get<std::string>()});
-    }
-  }
-  return out;
-}
-
-void DropPurchase(Json& packet, const PurchaseClaim& claim) {
-  if (auto p = packet.find("PURCHASE"); p != packet.end() && p->is_object()) {
-    if (auto times = p->find(claim.product); times != p->end() && times->is_object()) {
-      times->erase(claim.purchase_key);
-      if (times->empty()) p->erase(claim.product);
-    }
-    if (p->empty()) packet.erase("PURCHASE");
-  }
-  if (auto m = packet.find("MAIL"); m != packet.end() && m->is_object()) {
-    m->erase(claim.purchase_key);
-    if (m->empty()) packet.erase("MAIL");
-  }
-}
-
 PacketResult ApplyPacket(Json& data, const Json& packet) {
   if (!packet.is_object()) return Refuse(kErrorMalformedPacket, "the packet is not an object");
   if (packet.contains("DT")) return Refuse(kErrorProtectedKey, "the session stamp is the server's");
@@ -234,7 +207,6 @@ PacketResult ApplyPacket(Json& data, const Json& packet) {
     result.answer[key] = it == next.end() ? Json(nullptr) : *it;
   }
   if (accounting) result.log = packet["LOG"];
-  result.purchases = ReadPurchases(packet);
   data = std::move(next);
   return result;
 }

@@ -15,30 +15,16 @@
 
 namespace backend {
 
-struct PurchaseClaim {
-  std::string product;
-  std::string purchase_key;  // the purchase time as its key text; also the key of its mail
-  std::string transaction_id;
-};
-
 struct PacketResult {
   int error = 0;                 // 0, or a code of error_codes.h; nothing may be stored then
   std::string detail;            // why, for the server's log
   Json answer = Json::object();  // every top-level key the packet touched, with its stored value
   std::optional<Json> log;       // the "LOG" entry to append
-  std::vector<PurchaseClaim> purchases;
 };
 
 // Checks `packet` against `data` and, when it passes, applies it to `data`. `data` is unchanged
 // when the result carries an error.
 PacketResult ApplyPacket(Json& data, const Json& packet);
-
-// Removes the mail and purchase entries of a purchase already accepted once, so a repeated
-// delivery grants nothing twice. Call before ApplyPacket.
-void DropPurchase(Json& packet, const PurchaseClaim& claim);
-
-// The purchases a packet claims ("PURCHASE": {product: {time key: transaction id}}).
-std::vector<PurchaseClaim> ReadPurchases(const Json& packet);
 
 // RFC 7386 merge of `patch` into `target`.
 void MergePatch(Json& target, const Json& patch);

@@ -95,15 +95,11 @@ TEST_F(FunctionsTest, AFlaggedAccountGetsTheAbuseCode) {
 }
 
 TEST_F(FunctionsTest, PacketRoundTripThroughTheStoredUserData) {
+  config_.new_user["MAIL"] = Json::parse(R"({"11": {"TITLE": "a"}, "12": {"TITLE": "b"}})");
+  StartService();
   auto s = SignUp();
   GetAll(s);
-  ASSERT_EQ(
-      Update(
-          s,
-          Packet(
-              R"({"FOLLOWING":{"INDEX":101,"SELECT":{"7":1}},"MAIL":{"11":{"TITLE":"a"},"12":{"TITLE":"b"}}})"))
-          .status,
-      200);
+  ASSERT_EQ(Update(s, Packet(R"({"FOLLOWING":{"INDEX":101,"SELECT":{"7":1}}})")).status, 200);
   const auto reply = Update(s, Packet(R"({
     "FOLLOWING": {"SCRIPT_INDEX": 4, "SELECT": {"8": 2}},
     "MAIL": {"11": null},
@@ -154,44 +150,6 @@ TEST_F(FunctionsTest, ARefusedUpdateStoresNothingOfTheRequest) {
     return false;
   });
   EXPECT_EQ(log_size, 0U);
-}
-
-TEST_F(FunctionsTest, APurchaseIsGrantedOncePerTransaction) {
-  auto s = SignUp();
-  GetAll(s);
-  const auto purchase = [&](const char* time, const char* transaction) {
-    Json p = Json::object();
-    p["MAIL"][time] = {{"MAIL_ID", time}, {"TYPE", 1}, {"REWARD", {{{"INDEX", 2000}, {"QTY", 100}}}}};
-    p["PURCHASE"]["501"][time] = transaction;
-    p["PAYLOAD"] = "abc";
-    return Update(s, p).answer();
-  };
-  EXPECT_TRUE(purchase("1000", "GPA.1").contains("MAIL"));
-  const auto again = purchase("2000", "GPA.1");
-  EXPECT_FALSE(again.contains("MAIL")) << again.dump();
-  EXPECT_FALSE(again.contains("ERROR"));
-  const auto all = GetAll(s);
-  EXPECT_TRUE(all["MAIL"].contains("1000"));
-  EXPECT_FALSE(all["MAIL"].contains("2000"));
-  // Restores name no transaction and are not limited here.
-  EXPECT_TRUE(purchase("3000", "Restore").contains("MAIL"));
-}
-
-TEST_F(FunctionsTest, EachAccountGetsAPageVisitRewardAndATransactionIsAnAccountsOwn) {
-  auto ann = SignUp();
-  auto bob = SignUp();
-  GetAll(ann);
-  GetAll(bob);
-  const auto visit = [&](Session& s, const char* time, const char* transaction) {
-    Json p = Json::object();
-    p["MAIL"][time] = {{"MAIL_ID", time}, {"TYPE", 1}, {"REWARD", {{{"INDEX", 2000}, {"QTY", 10}}}}};
-    p["PURCHASE"]["3209"][time] = transaction;
-    return Update(s, p).answer().contains("MAIL");
-  };
-  EXPECT_TRUE(visit(ann, "1000", ""));
-  EXPECT_TRUE(visit(bob, "1000", "")) << "the first user's visit is not everyone's";
-  EXPECT_FALSE(visit(ann, "2000", "")) << "once per account";
-  EXPECT_TRUE(GetAll(bob)["MAIL"].contains("1000"));
 }
 
 TEST_F(FunctionsTest, ConcurrentUpdatesOfOneAccountAllLand) {

@@ -18,6 +18,19 @@ inline std::string SignedProof(const Json& body, const char* private_key = kServ
   return record ? record->dump() : std::string();
 }
 
+// A store receipt of one purchase, as the store makes it.
+inline std::string Receipt(const std::string& account, const std::string& product, const std::string& transaction,
+                           const char* key = kServicePrivate) {
+  return SignedProof(Json{{"id", transaction},
+                          {"account", account},
+                          {"purchases",
+                           Json::array({{{"productId", product},
+                                         {"transactionId", transaction},
+                                         {"purchaseDate", 1700000000000},
+                                         {"developerPayload", "p"}}})}},
+                     key);
+}
+
 // A rewarded video's proof, as the ad network makes it.
 inline std::string AdProof(const std::string& id, const std::string& account, const char* key = kServicePrivate) {
   return SignedProof(Json{{"id", id}, {"account", account}, {"unit", "rv"}, {"dt", 1}}, key);

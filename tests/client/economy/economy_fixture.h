@@ -11,6 +11,7 @@
 #include "client/economy/iap_manager.h"
 #include "client/economy/ui_mail.h"
 #include "client/net/network_manager.h"
+#include "platform/services/signed_record.h"
 #include "platform/services/store_simulator.h"
 #include "tests/client/screens/hub/demo_hub_fixture.h"
 
@@ -36,6 +37,19 @@ class EconomyTest : public DemoHubTest {
   void SetUp() override {
     DemoHubTest::SetUp();
     if (IsSkipped()) return;
+    // The backend sells from the demo's shop, which the build packs beside the built-in files, and
+    // takes the desktop store's receipts.
+    config_.content = engine::Folders::builtinFiles().parent_path() / "content";
+    config_.store_public_key = BridgeServices::Instance().DesktopStore().PublicKey;
+    // The tests stand in for the ad network: every reward request carries a proof it signed.
+    config_.ad_public_key = BridgeServices::Instance().Desktop().AdRewardPublicKey;
+    NetworkManager::Instance().Hooks().takeAdRewardProof = [] {
+      static int videos = 0;
+      const auto proof = engine::signed_record::Sign(
+          {{"id", "AD.test." + std::to_string(++videos)}, {"account", BackendConnection::Instance().GetUUID()}},
+          BridgeServices::Instance().Desktop().AdRewardPrivateKey);
+      return proof ? proof->dump() : std::string();
+    };
     NetworkManager::Instance().Hooks().showMailDetail = [](std::int64_t id) { ShowMailDetail(id); };
     DataHooks& data = dm().Hooks();
     data.mailChanged = [] { GameManager::Instance().Notify<UIMail>(UIMail::kNOTIFY::Refresh); };

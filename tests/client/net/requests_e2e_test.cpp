@@ -40,6 +40,19 @@ struct RequestCase {
 
 const MAIL_DATA& Mail(std::int64_t id) { return *DataManager::Instance().GetMailData(id); }
 
+// A product of the demo's shop, which the backend serves, and the store's receipt of buying it.
+SHOP_DATA Product(int id, int clovers) {
+  SHOP_DATA shop;
+  shop.INDEX = id;
+  shop.AOS_ID = id;
+  shop.ITEM = {{2000, clovers}};
+  return shop;
+}
+SHOP_DATA CloverPouch() { return Product(3201, 100); }
+std::string Receipt(const std::string& transaction, int product = 3201) {
+  return backend::testing::Receipt(BackendConnection::Instance().GetUUID(), std::to_string(product), transaction);
+}
+
 DIRECTION_SEQ_DATA Direction(int index, int next) {
   DIRECTION_SEQ_DATA d;
   d.INDEX = index;
@@ -85,22 +98,14 @@ const RequestCase kCases[] = {
      }},
     {"ImageSelectTutorial", [](NetworkManager& n, Done) { n.ReqImageSelectTutorial(); }, false},
     // Economy.
-    {"Purchase",
-     [](NetworkManager& n, Done d) {
-       SHOP_DATA shop;
-       shop.INDEX = 3301;
-       shop.AOS_ID = 77;
-       shop.ITEM = {{2000, 100}};
-       n.ReqPurchase(shop, "T-1", false, d);
-     }},
+    {"Purchase", [](NetworkManager& n, Done d) { n.ReqPurchase(CloverPouch(), "DS.1", false, d, 0, Receipt("DS.1")); }},
     {"Restore",
-     [](NetworkManager& n, Done) {
-       SHOP_DATA shop;
-       shop.AOS_ID = 78;
-       shop.ITEM = {{1000, 3}};
-       n.ReqPurchase(shop, "Restore", true, {}, 1);
-     },
-     false},
+     [](NetworkManager& n, Done d) {
+       // Only a transaction the account owns is restored.
+       n.ReqPurchase(CloverPouch(), "DS.2", false, [&n, d] {
+         n.ReqPurchase(CloverPouch(), "Restore", true, d, 1, Receipt("DS.2"));
+       }, 0, Receipt("DS.2"));
+     }},
     {"ClearMail", [](NetworkManager& n, Done d) { n.ReqClearMail(d); }},
     {"OpenMail", [](NetworkManager& n, Done d) { n.ReqOpenMail(Mail(1699999000000), d); }},
     {"OpenExpiredMail", [](NetworkManager& n, Done) { n.ReqOpenMail(Mail(1690000000000), {}); }, false},
@@ -138,7 +143,9 @@ class RichAccountTest : public testing::NetTest {
   void SetUp() override {
     NetTest::SetUp();
     config_.new_user = backend::Json::parse(kRichUser);
-    // The ad network proves each watched video to the backend.
+    // The demo's shop, and the store and the ad network that prove purchases and watched videos.
+    config_.content = VT_PACKED_CONTENT;
+    config_.store_public_key = backend::testing::kServicePublic;
     config_.ad_public_key = backend::testing::kServicePublic;
     nm().Hooks().takeAdRewardProof = [] {
       static int videos = 0;
@@ -181,6 +188,9 @@ TEST_P(RequestE2ETest, TheMergedAnswerEqualsAFreshGetAll) {
   const auto before = Records();
   bool ran = false;
   c.send(nm(), [&] { ran = true; });
+  if (c.hasCallback) {
+    ASSERT_TRUE(FramesUntil([&] { return ran; }));
+  }
   ASSERT_TRUE(Settle());
   EXPECT_EQ(dm().UserData().ErrorCode, 0);
   if (c.hasCallback) {
@@ -193,15 +203,21 @@ TEST_P(RequestE2ETest, TheMergedAnswerEqualsAFreshGetAll) {
 }
 
 TEST_F(RichAccountTest, ARestoreRunGivesEachProductItsOwnMailAndShowsNone) {
+  const SHOP_DATA products[] = {Product(3201, 100), Product(3202, 330), Product(3203, 900)};
+  for (const SHOP_DATA& shop : products) {
+    const std::string transaction = "DS." + std::to_string(shop.AOS_ID);
+    nm().ReqPurchase(shop, transaction, false, {}, 0, Receipt(transaction, shop.AOS_ID));
+    ASSERT_TRUE(Settle());
+    if (PopupShown()) popup_->OnBtnConfirm();  // the purchase's notice
+  }
+  ASSERT_EQ(dm().UserData().MAIL.size(), 5U);
   const std::int64_t now = nm().GetCurrentUTCTime();
   for (int i = 1; i <= 3; ++i) {
-    SHOP_DATA shop;
-    shop.AOS_ID = 70 + i;
-    shop.ITEM = {{2000, 10 * i}};
-    nm().ReqPurchase(shop, "Restore", true, {}, i);
+    const SHOP_DATA& shop = products[i - 1];
+    nm().ReqPurchase(shop, "Restore", true, {}, i, Receipt("DS." + std::to_string(shop.AOS_ID), shop.AOS_ID));
   }
   // The wait indicator stays up until the last of the three answers.
-  ASSERT_TRUE(FramesUntil([&] { return dm().UserData().MAIL.size() == 5; }));
+  ASSERT_TRUE(FramesUntil([&] { return dm().UserData().MAIL.size() == 8; }));
   for (int i = 1; i <= 3; ++i) {
     const MAIL_DATA* mail = dm().GetMailData(now + i);
     ASSERT_NE(mail, nullptr) << i;
