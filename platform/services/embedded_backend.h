@@ -21,8 +21,8 @@ struct EmbeddedBackendOptions {
   EmbeddedRecovery recovery = EmbeddedRecovery::kNone;
   // The public keys of the desktop store's receipts and the desktop ads' reward proofs (PEM), from
   // those services' settings; a settings file given to the backend may name others.
-  std::string store_public_key;
-  std::string ad_public_key;
+  std::string store_public_key{};
+  std::string ad_public_key{};
 };
 
 // Why the backend did not start.
