@@ -15,7 +15,9 @@
 // keeps the answer in its window; --no-request-ids leaves them out, to see what that costs.
 //
 // Every client alternates a clover spend (a bought choice) and an ad reward of one clover, with a
-// saved story position, so each call is checked, patched, logged and stored.
+// saved story position, so each call is checked, patched, logged and stored. Each ad reward carries
+// a fresh proof, signed by the client with the run's own ad key as the ad network would (outside
+// the timed call), so the service checks and spends a proof on every other call.
 //
 // With --slow or --big-mb the run has two halves of --seconds each: the clients alone, then the
 // clients beside a disturbance, and the figures of both halves are compared:
@@ -42,6 +44,7 @@
 
 #include "server/postgres/local/local_cluster.h"
 #include "server/postgres/open_store.h"
+#include "platform/services/signed_record.h"
 #include "server/service.h"
 
 namespace {
@@ -219,6 +222,7 @@ struct Settings {
   int big_mb = 0;
   int big_threads = 4;
   bool no_request_ids = false;
+  std::string ad_private_key;  // signs the ad rewards' proofs
 };
 
 // One measured run of the clients against `services` (all on one store); the disturbances go to
@@ -257,9 +261,12 @@ int Measure(const char* label, const std::vector<backend::Service*>& services, c
       // A lean client: requests built once, one kept-alive socket, answers read by their length,
       // so the machine's time goes to the service rather than to the load generator.
       std::string requests[2];
-      for (int odd = 0; odd < 2; ++odd) {
+      std::size_t id_at[2] = {};
+      int proofs = 0;
+      // The ad reward (0) is built afresh for each call, with a proof of its own.
+      const auto build = [&](int odd) {
         // A saved position and a paid choice or an ad reward: typical story requests.
-        const nlohmann::json packet = {
+        nlohmann::json packet = {
             {"FOLLOWING", {{"INDEX", 101}, {"SCRIPT_INDEX", odd}, {"SELECT", {{std::to_string(odd), odd}}}}},
             {"ITEM", {{"2000", 30 - odd}}},
             {"LOG",
@@ -268,9 +275,17 @@ int Measure(const char* label, const std::vector<backend::Service*>& services, c
               {"VALUE", odd == 1 ? -1 : 1},
               {"DT", odd},
               {"REWARD", nullptr}}}};
+        if (odd == 0) {
+          const auto proof = engine::signed_record::Sign(
+              {{"id", s.uid + "." + std::to_string(proofs++)}, {"account", s.uid}, {"unit", "bench"}},
+              settings.ad_private_key);
+          packet["LOG"]["PROOF"] = proof ? proof->dump() : std::string();
+        }
         requests[odd] = UpdateRequest(s, packet, !no_request_ids);
-      }
-      const std::size_t id_at[2] = {requests[0].find(kIdPlaceholder), requests[1].find(kIdPlaceholder)};
+        id_at[odd] = requests[odd].find(kIdPlaceholder);
+      };
+      build(0);
+      build(1);
       const auto client_index = static_cast<std::uint64_t>(&s - state.data());
       const int fd = Connect(port);
       std::string buffer;
@@ -287,6 +302,7 @@ int Measure(const char* label, const std::vector<backend::Service*>& services, c
           ++s.failures;
           if (!ok) break;
         }
+        if (i % 2 == 0) build(0);  // the next reward's proof, outside the timed call
       }
       if (fd >= 0) ::close(fd);
     });
@@ -399,7 +415,15 @@ int main(int argc, char** argv) {
 
   const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
+  // The run's own ad network key: every ad reward is proven, as the service demands.
+  const auto ad_key = engine::signed_record::NewKeyPair();
+  if (!ad_key) {
+    std::fprintf(stderr, "no key pair for the ad proofs\n");
+    return 2;
+  }
+  settings.ad_private_key = ad_key->private_pem;
   backend::ServerConfig config;
+  config.ad_public_key = ad_key->public_pem;
   config.db = db.empty() ? dir / "bench.db" : std::filesystem::path(db);
   config.access_log = false;
   config.sync_full = sync_full;

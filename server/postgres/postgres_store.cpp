@@ -35,6 +35,20 @@ const std::vector<const char*>& Migrations() {
          CREATE TABLE IF NOT EXISTS request_answers (uid TEXT NOT NULL, request_id TEXT NOT NULL,
            seq BIGINT NOT NULL, answer TEXT NOT NULL, PRIMARY KEY (uid, request_id));
          CREATE UNIQUE INDEX IF NOT EXISTS request_answers_seq ON request_answers (uid, seq);)",
+      // Purchases are an account's: one store transaction once per account, and grants without a
+      // transaction (page visits) one row each, so they can be counted. Proofs of outside services
+      // are spent once.
+      R"(CREATE TABLE IF NOT EXISTS account_purchases (id BIGSERIAL PRIMARY KEY, uid TEXT NOT NULL,
+           product TEXT NOT NULL, transaction_id TEXT NOT NULL, purchase_dt BIGINT NOT NULL,
+           payload TEXT NOT NULL);
+         CREATE UNIQUE INDEX IF NOT EXISTS account_purchases_transaction ON account_purchases (uid, transaction_id)
+           WHERE transaction_id <> '';
+         CREATE INDEX IF NOT EXISTS account_purchases_product ON account_purchases (uid, product);
+         INSERT INTO account_purchases (uid, product, transaction_id, purchase_dt, payload)
+           SELECT uid, product, transaction_id, purchase_dt, payload FROM purchases;
+         DROP TABLE purchases;
+         CREATE TABLE IF NOT EXISTS used_proofs (source TEXT NOT NULL, proof_id TEXT NOT NULL, uid TEXT NOT NULL,
+           dt BIGINT NOT NULL, PRIMARY KEY (source, proof_id));)",
   };
   return steps;
 }
@@ -211,10 +225,34 @@ class PostgresTransaction final : public Transaction {
   bool RecordPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id,
                       std::int64_t purchase_dt, const std::string& payload) override {
     // The key decides: a concurrent transaction with the same id waits for this one, then finds it.
+    if (transaction_id.empty()) {
+      c_.Run("INSERT INTO account_purchases (uid, product, transaction_id, purchase_dt, payload) "
+             "VALUES ($1, $2, '', $3, $4)",
+             {uid, product, Num(purchase_dt), payload});
+      return true;
+    }
     return c_.Run(
-                 "INSERT INTO purchases (transaction_id, uid, product, purchase_dt, payload) "
-                 "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (transaction_id) DO NOTHING",
-                 {transaction_id, uid, product, Num(purchase_dt), payload})
+                 "INSERT INTO account_purchases (uid, product, transaction_id, purchase_dt, payload) "
+                 "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (uid, transaction_id) WHERE transaction_id <> '' "
+                 "DO NOTHING",
+                 {uid, product, transaction_id, Num(purchase_dt), payload})
+               .changed() == 1;
+  }
+  int CountPurchases(const std::string& uid, const std::string& product) override {
+    const auto r = c_.Run("SELECT COUNT(*) FROM account_purchases WHERE uid = $1 AND product = $2", {uid, product});
+    return static_cast<int>(r.Int(0, 0));
+  }
+  bool OwnsPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id) override {
+    if (transaction_id.empty()) return false;
+    return c_.Run("SELECT 1 FROM account_purchases WHERE uid = $1 AND product = $2 AND transaction_id = $3",
+                  {uid, product, transaction_id})
+               .rows() > 0;
+  }
+  bool UseProof(const std::string& source, const std::string& proof_id, const std::string& uid,
+                std::int64_t dt) override {
+    return c_.Run("INSERT INTO used_proofs (source, proof_id, uid, dt) VALUES ($1, $2, $3, $4) "
+                  "ON CONFLICT (source, proof_id) DO NOTHING",
+                  {source, proof_id, uid, Num(dt)})
                .changed() == 1;
   }
 

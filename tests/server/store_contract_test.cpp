@@ -173,7 +173,7 @@ TEST_P(StoreContract, OneAccountsLongTransactionDoesNotHoldUpAnother) {
   EXPECT_TRUE(other_finished_first);
 }
 
-TEST_P(StoreContract, APurchaseIsAcceptedOnceEvenWhenItArrivesEverywhereAtOnce) {
+TEST_P(StoreContract, APurchaseIsAcceptedOncePerAccountEvenWhenItArrivesEverywhereAtOnce) {
   auto first = Open();
   auto second = Open();
   // A work may run more than once; only what its last run assigns counts.
@@ -183,7 +183,7 @@ TEST_P(StoreContract, APurchaseIsAcceptedOnceEvenWhenItArrivesEverywhereAtOnce) 
     threads.emplace_back([&, i] {
       (i % 2 == 0 ? *first : *second).Transact([&](Transaction& t) {
         accepted[static_cast<std::size_t>(i)] =
-            t.RecordPurchase("buyer" + std::to_string(i), "pouch", "tx-1", 100, "receipt") ? 1 : 0;
+            t.RecordPurchase("buyer", "pouch", "tx-1", 100, "receipt") ? 1 : 0;
         return true;
       });
     });
@@ -198,8 +198,43 @@ TEST_P(StoreContract, APurchaseIsAcceptedOnceEvenWhenItArrivesEverywhereAtOnce) 
   });
   second->Transact([](Transaction& t) {
     EXPECT_TRUE(t.RecordPurchase("w", "p", "tx-2", 1, ""));
-    EXPECT_FALSE(t.RecordPurchase("w", "p", "tx-1", 1, ""));
+    EXPECT_TRUE(t.RecordPurchase("w", "p", "tx-1", 1, "")) << "another account's transaction id is not this one's";
     return true;
+  });
+}
+
+// Grants without a transaction are counted per account and product; a proof is spent once, by
+// whoever spends it, and a rolled-back spend is not spent.
+TEST_P(StoreContract, PurchasesAreCountedPerAccountAndProofsAreSpentOnce) {
+  auto store = Open();
+  store->Transact([&](Transaction& t) {
+    EXPECT_TRUE(t.RecordPurchase("ann", "3201", "tx-1", 1, "p"));
+    EXPECT_TRUE(t.RecordPurchase("ann", "3209", "", 2, "p"));
+    EXPECT_TRUE(t.RecordPurchase("ann", "3209", "", 3, "p"));
+    EXPECT_TRUE(t.RecordPurchase("bob", "3209", "", 4, "p"));
+    EXPECT_TRUE(t.UseProof("ad", "AD.7", "ann", 1));
+    EXPECT_FALSE(t.UseProof("ad", "AD.7", "ann", 1));
+    EXPECT_TRUE(t.UseProof("restore", "AD.7", "ann", 1)) << "sources are apart";
+    return true;
+  });
+  store->Transact([&](Transaction& t) {
+    EXPECT_EQ(t.CountPurchases("ann", "3209"), 2);
+    EXPECT_EQ(t.CountPurchases("bob", "3209"), 1);
+    EXPECT_EQ(t.CountPurchases("bob", "3201"), 0);
+    EXPECT_TRUE(t.OwnsPurchase("ann", "3201", "tx-1"));
+    EXPECT_FALSE(t.OwnsPurchase("bob", "3201", "tx-1"));
+    EXPECT_FALSE(t.OwnsPurchase("ann", "3305", "tx-1"));
+    EXPECT_FALSE(t.OwnsPurchase("ann", "3209", ""));
+    EXPECT_FALSE(t.UseProof("ad", "AD.7", "bob", 2));
+    return false;
+  });
+  store->Transact([&](Transaction& t) {
+    EXPECT_TRUE(t.UseProof("ad", "AD.8", "ann", 3));
+    return false;
+  });
+  store->Transact([&](Transaction& t) {
+    EXPECT_TRUE(t.UseProof("ad", "AD.8", "ann", 3));
+    return false;
   });
 }
 
