@@ -21,6 +21,7 @@
 #include "platform/ui/markup.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/texture.h"
 
 namespace veridane {
 namespace {
@@ -308,11 +309,18 @@ class Runner {
   std::string ExpectSprite(const std::string& path, const std::string& want) {
     engine::SceneObject* o = PlayerScript::FindPath(path);
     if (o == nullptr) return "no node \"" + path + "\"";
-    auto* sprite = o->GetComponent<engine::UISprite>();
-    if (sprite == nullptr) return "\"" + PathOf(*o) + "\" has no sprite";
+    // A sprite by its name in the atlas, a texture by the path of the picture it shows.
+    std::string shown;
+    if (const auto* sprite = o->GetComponent<engine::UISprite>()) {
+      shown = sprite->spriteName();
+    } else if (const auto* texture = o->GetComponent<engine::UITexture>()) {
+      shown = texture->mainTexture() ? texture->mainTexture()->name() : "";
+    } else {
+      return "\"" + PathOf(*o) + "\" has no sprite nor texture";
+    }
     if (!o->activeInHierarchy()) return "\"" + PathOf(*o) + "\" is hidden";
-    if (sprite->spriteName() == want) return {};
-    return "\"" + PathOf(*o) + "\" shows \"" + sprite->spriteName() + "\"";
+    if (shown == want) return {};
+    return "\"" + PathOf(*o) + "\" shows \"" + shown + "\"";
   }
 
   std::string ExpectVolume(const std::string& path, const std::string& want) {

@@ -6,6 +6,7 @@
 
 #include "client/app/composition.h"
 #include "client/screens/casefile/casefile_gallery.h"
+#include "client/economy/economy_gallery.h"
 #include "client/economy/outfit_gallery.h"
 #include "client/settings/settings_gallery.h"
 #include "platform/app/app.h"
@@ -58,6 +59,7 @@ GalleryReport ScreenGallery::Render(const std::filesystem::path& outDir) {
   Vantor::AddSettingsGallerySamples(AddSample);
   Vantor::AddCaseFileGallerySamples(AddSample);
   Vantor::AddOutfitGallerySamples(AddSample);
+  Vantor::AddEconomyGallerySamples(AddSample);
   for (const std::string& path : TemplatePaths()) {
     engine::App app;
     ComposeGame();

@@ -14,7 +14,11 @@ namespace {
 std::shared_ptr<const engine::Image> Decode(const std::vector<std::uint8_t>& png, std::string_view path) {
   std::string error;
   auto image = engine::Image::Decode(png.data(), png.size(), error);
-  if (!image) engine::LogWarning("picture {} cannot be read: {}", path, error);
+  if (!image) {
+    engine::LogWarning("picture {} cannot be read: {}", path, error);
+    return nullptr;
+  }
+  image->SetName(std::string(path));
   return image;
 }
 

@@ -173,7 +173,9 @@ std::shared_ptr<const Image> ImageCache::Resource(std::string_view path) {
   std::filesystem::path file = Folders::resources() / std::string(path);
   if (!file.has_extension()) file += ".png";
   std::string error;
-  std::shared_ptr<const Image> image = Image::Load(file, error);
+  std::shared_ptr<Image> loaded = Image::Load(file, error);
+  if (loaded) loaded->SetName(std::string(path));
+  std::shared_ptr<const Image> image = std::move(loaded);
   if (!image) LogWarning("picture {} not loaded: {}", path, error);
   c.images.emplace(std::string(path), image);  // a missing picture stays missing, without a retry each frame
   return image;

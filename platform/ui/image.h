@@ -45,6 +45,10 @@ class Image {
   // Bumped by whoever changes the pixels, so cached copies are refreshed.
   [[nodiscard]] std::uint64_t version() const { return version_; }
   void Touch() { ++version_; }
+  // Where the picture came from (an asset or resource path), so what a widget shows can be read
+  // back by name; empty for a picture made in memory.
+  [[nodiscard]] const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
 
   // PNG, JPEG and the other formats SDL_image reads; null with the reason in `error`. 8-bit PNG
   // files, which are what bundles carry, are decoded by libpng straight into the picture.
@@ -62,6 +66,7 @@ class Image {
   bool uniform_ = false;
   bool opaque_ = false;
   friend class ImageDecoding;
+  std::string name_;
 };
 
 // Built-in pictures by resource path ("Textures/Logo" or "Textures/Logo.png"), loaded once.

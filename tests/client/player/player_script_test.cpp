@@ -15,6 +15,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/texture.h"
 #include "tests/support/engine_test.h"
 
 namespace veridane {
@@ -179,7 +180,15 @@ TEST_F(PlayerScriptTest, ExpectSpriteChecksThePictureShown) {
   EXPECT_EQ(Run("expect-sprite Heart ITEM_1001"),
             "test.play:1: expect-sprite Heart ITEM_1001: \"UILobby/Heart\" shows \"heart_off\"");
   EXPECT_EQ(Run("expect-sprite Title x"),
-            "test.play:1: expect-sprite Title x: \"UILobby/Title\" has no sprite");
+            "test.play:1: expect-sprite Title x: \"UILobby/Title\" has no sprite nor texture");
+  // A texture by the path of its picture.
+  auto* body = scene().CreateObject("Body", &screen_->transform())->AddComponent<engine::UITexture>();
+  EXPECT_EQ(Run("expect-sprite Body Textures/Costume/6011"),
+            "test.play:1: expect-sprite Body Textures/Costume/6011: \"UILobby/Body\" shows \"\"");
+  auto picture = std::make_shared<engine::Image>(4, 4);
+  picture->SetName("Textures/Costume/6011");
+  body->SetMainTexture(picture);
+  EXPECT_EQ(Run("expect-sprite Body Textures/Costume/6011"), "");
   heart->gameObject().SetActive(false);
   EXPECT_EQ(Run("expect-sprite Heart heart_off"),
             "test.play:1: expect-sprite Heart heart_off: \"UILobby/Heart\" is hidden");

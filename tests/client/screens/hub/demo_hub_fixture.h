@@ -7,43 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "client/core/bundle_assets.h"
+#include "client/content/builtin_bundles.h"
 #include "client/core/pool_manager.h"
 #include "client/core/resource_manager.h"
 #include "client/core/text_manager.h"
 #include "client/core/ui_toast.h"
-#include "platform/bundles/bundle.h"
-#include "platform/storage/atomic_file.h"
-#include "platform/storage/folders.h"
 #include "tests/client/story/story_fixture.h"
 
 namespace Vantor::testing {
-
-// The built-in bundles, opened on first use.
-class BuiltinBundles : public BundleAssets {
- public:
-  BuiltinBundles() { Register(this); }
-  ~BuiltinBundles() override { Unregister(this); }
-  BuiltinBundles(const BuiltinBundles&) = delete;
-  BuiltinBundles& operator=(const BuiltinBundles&) = delete;
-
-  std::shared_ptr<const engine::Asset> LoadAsset(std::string_view bundle, std::string_view asset,
-                                                 engine::AssetKind kind) override {
-    auto& open = bundles_[std::string(bundle)];
-    if (!open) {
-      const auto bytes = engine::ReadWholeFile(engine::Folders::builtinFiles() / std::string(bundle));
-      if (!bytes) return nullptr;
-      std::string error;
-      open = engine::Bundle::Open(std::string(bundle), std::vector<std::uint8_t>(bytes->begin(), bytes->end()),
-                                  error);
-      if (!open) return nullptr;
-    }
-    return open->LoadAsset(asset, kind);
-  }
-
- private:
-  std::map<std::string, std::shared_ptr<engine::Bundle>> bundles_;
-};
 
 class DemoHubTest : public StoryTest {
  protected:
@@ -51,7 +22,7 @@ class DemoHubTest : public StoryTest {
     StoryTest::SetUp();
     if (!UseDemoContent()) GTEST_SKIP() << "the demo is not packed";
     bundles_ = std::make_unique<BuiltinBundles>();
-    ResourceManager::Instance().Initialization("Assets/Editor Default Resources/BundleResources/", true);
+    ResourceManager::Instance().Initialization(BuiltinBundles::kPrefix, true);
     ASSERT_TRUE(TextManager::Instance().LoadBundleTextFile(kBUNDLE::Scripts, "Scripts/English/STRING_SERVER",
                                                            ".json"));
     auto& pools = PoolManager::Instance();

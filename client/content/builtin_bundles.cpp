@@ -1,4 +1,4 @@
-#include "tools/common/folder_bundles.h"
+#include "client/content/builtin_bundles.h"
 
 #include <cstdint>
 #include <vector>
@@ -7,10 +7,10 @@
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/folders.h"
 
-namespace vt_tools {
+namespace Vantor {
 
-std::shared_ptr<const engine::Asset> FolderBundles::LoadAsset(std::string_view bundle, std::string_view asset,
-                                                              engine::AssetKind kind) {
+std::shared_ptr<const engine::Asset> BuiltinBundles::LoadAsset(std::string_view bundle, std::string_view asset,
+                                                               engine::AssetKind kind) {
   auto it = bundles_.find(bundle);
   if (it == bundles_.end()) {
     std::shared_ptr<engine::Bundle> open;
@@ -26,4 +26,4 @@ std::shared_ptr<const engine::Asset> FolderBundles::LoadAsset(std::string_view b
   return it->second ? it->second->LoadAsset(asset, kind) : nullptr;
 }
 
-}  // namespace vt_tools
+}  // namespace Vantor
