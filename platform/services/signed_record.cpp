@@ -3,8 +3,11 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/services/jwt.h"
 
@@ -20,14 +23,37 @@ struct CtxFree {
 using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
 using CtxPtr = std::unique_ptr<EVP_MD_CTX, CtxFree>;
 
-KeyPtr ReadKey(std::string_view pem, bool private_half) {
+using SharedKey = std::shared_ptr<EVP_PKEY>;
+
+SharedKey ParseKey(std::string_view pem, bool private_half) {
   if (pem.empty()) return nullptr;
   BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
   if (bio == nullptr) return nullptr;
   EVP_PKEY* key = private_half ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr)
                                : PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
   BIO_free(bio);
-  return KeyPtr(key);
+  if (key == nullptr) return nullptr;
+  return SharedKey(key, KeyFree{});
+}
+
+// OpenSSL 3 takes about a millisecond to decode a PEM key, many times the cost of the signature
+// itself, and a service or a server signs and checks with a handful of keys over and over: each
+// is decoded once. A key is only read once made, which OpenSSL allows from several threads.
+SharedKey ReadKey(std::string_view pem, bool private_half) {
+  static std::mutex mutex;
+  static std::map<std::pair<bool, std::string>, SharedKey> keys;
+  constexpr std::size_t kMostKeys = 64;
+  std::pair<bool, std::string> name{private_half, std::string(pem)};
+  {
+    const std::lock_guard lock(mutex);
+    if (const auto it = keys.find(name); it != keys.end()) return it->second;
+  }
+  SharedKey key = ParseKey(pem, private_half);
+  if (!key) return nullptr;  // text that is no key is not kept
+  const std::lock_guard lock(mutex);
+  if (keys.size() >= kMostKeys) keys.clear();
+  keys.emplace(std::move(name), key);
+  return key;
 }
 
 const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
@@ -60,7 +86,7 @@ std::optional<KeyPair> NewKeyPair() {
 
 std::optional<nlohmann::json> Sign(const nlohmann::json& body, std::string_view private_key_pem) {
   const std::string payload = body.dump();
-  const KeyPtr key = ReadKey(private_key_pem, true);
+  const SharedKey key = ReadKey(private_key_pem, true);
   const CtxPtr ctx(EVP_MD_CTX_new());
   // Ed25519 signs the message itself: no digest is named.
   if (!key || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return std::nullopt;
@@ -82,7 +108,7 @@ std::optional<nlohmann::json> Verify(std::string_view record, std::string_view p
   if (p == doc.end() || s == doc.end() || !p->is_string() || !s->is_string()) return std::nullopt;
   const auto payload = jwt::Base64UrlDecode(p->get_ref<const std::string&>());
   const auto signature = jwt::Base64UrlDecode(s->get_ref<const std::string&>());
-  const KeyPtr key = ReadKey(public_key_pem, false);
+  const SharedKey key = ReadKey(public_key_pem, false);
   const CtxPtr ctx(EVP_MD_CTX_new());
   if (!payload || !signature || !key || !ctx) return std::nullopt;
   if (EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
