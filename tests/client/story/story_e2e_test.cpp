@@ -142,7 +142,8 @@ TEST_F(DemoStoryTest, AFailedFinishLeavesTheStoryTouchableAndTheNextTouchFinishe
   d.Resume();  // closing the log (or the name input) meanwhile
   EXPECT_TRUE(d.IsClosing()) << "the closing guard outlives the pause";
   EXPECT_TRUE(d.OnTouchIgnore());
-  ASSERT_TRUE(FramesUntil([&] { return !d.IsClosing(); }, 20));
+  // A call caught on its way as the backend stops may wait out the channel's 70 s time-out.
+  ASSERT_TRUE(FramesUntil([&] { return !d.IsClosing(); }, 80));
   ASSERT_TRUE(PopupShown());
   EXPECT_EQ(popup_->Message(), UIBasePopup::GetText(40005, false));
   popup_->OnBtnConfirm();
