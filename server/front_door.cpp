@@ -15,6 +15,7 @@
 #pragma GCC diagnostic pop
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -462,11 +463,16 @@ void FrontDoor::Impl::Stop() {
     }
   }
   stopping = true;
-  net::post(ioc, [this] {
+  // The listening socket is closed before Stop goes on: left to a queued handler that ioc.stop()
+  // may drop, it stayed open unaccepted, and callers' connects hung until their own time-out.
+  std::promise<void> closed;
+  net::post(ioc, [this, &closed] {
     beast::error_code ec;
     acceptor.close(ec);
     accept_pause.cancel();
+    closed.set_value();
   });
+  closed.get_future().wait();
   for (auto& c : Live()) net::post(c->executor(), [c] { c->OnStop(); });
   if (!WaitForNoConnections(limits.shutdown_grace_ms)) {
     for (auto& c : Live()) net::post(c->executor(), [c] { c->Close(); });

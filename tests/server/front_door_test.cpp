@@ -2,11 +2,14 @@
 // any transfer encoding; bodies sent before their sender is known; slow and idle connections;
 // too many connections or calls from one address.
 
+#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "server/front_door.h"
 #include "tests/server/raw_http.h"
 #include "tests/server/server_fixture.h"
 
@@ -212,6 +215,35 @@ TEST_F(FrontDoorTest, StoppingDropsIdleConnectionsAndFinishesAnswersInHand) {
   for (auto& c : idle) EXPECT_TRUE(c->ClosedWithin(1000));
   EXPECT_TRUE(dripping.ClosedWithin(1000));
   StartService();
+}
+
+TEST(FrontDoorStopTest, NothingListensOnceStopReturns) {
+  // Stopped on a busy machine, where its threads get the processor late: a connect must then be
+  // refused, not taken into a backlog nobody reads (a caller would wait out its own time-out).
+  std::atomic<bool> busy{true};
+  std::vector<std::thread> load;
+  for (unsigned i = 0; i < 2 * std::max(1U, std::thread::hardware_concurrency()); ++i) {
+    load.emplace_back([&busy] {
+      while (busy.load(std::memory_order_relaxed)) {
+      }
+    });
+  }
+  int listening = 0;
+  for (int round = 0; round < 40; ++round) {
+    FrontDoorLimits limits;
+    limits.workers = 1;
+    limits.io_threads = 1;
+    FrontDoor door(limits, [](const HttpRequest&) { return Admission{}; },
+                   [](HttpRequest&) { return HttpResponse{}; });
+    std::string error;
+    ASSERT_TRUE(door.Bind("127.0.0.1", 0, error)) << error;
+    door.Start();
+    door.Stop();
+    if (RawConnection(door.port()).ok()) ++listening;
+  }
+  busy = false;
+  for (auto& t : load) t.join();
+  EXPECT_EQ(listening, 0);
 }
 
 }  // namespace

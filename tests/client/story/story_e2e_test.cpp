@@ -142,8 +142,7 @@ TEST_F(DemoStoryTest, AFailedFinishLeavesTheStoryTouchableAndTheNextTouchFinishe
   d.Resume();  // closing the log (or the name input) meanwhile
   EXPECT_TRUE(d.IsClosing()) << "the closing guard outlives the pause";
   EXPECT_TRUE(d.OnTouchIgnore());
-  // A call caught on its way as the backend stops may wait out the channel's 70 s time-out.
-  ASSERT_TRUE(FramesUntil([&] { return !d.IsClosing(); }, 80));
+  ASSERT_TRUE(FramesUntil([&] { return !d.IsClosing(); }, 20));
   ASSERT_TRUE(PopupShown());
   EXPECT_EQ(popup_->Message(), UIBasePopup::GetText(40005, false));
   popup_->OnBtnConfirm();
@@ -221,20 +220,23 @@ TEST_F(DemoStoryTest, AChoiceBoughtInAnEarlierPlaythroughIsFree) {
   // Image choice 101 costs clovers: bought once, then taken.
   ASSERT_TRUE(PlayUntil([&] { return dm().GetItemCount(101) == 1; }, 101));
   EXPECT_EQ(user().CONSUME_ITEM.empty() ? 0 : dm().GetConsumeItemCount(Constants::kITEM_CLOVER), 10);
-  ASSERT_TRUE(PlayUntil([&] { return user().FOLLOWING.SELECT == std::vector<int>{101}; }, 101));
-  if (PopupShown()) popup_->OnBtnConfirm();  // the first image choice's reward
+  // The first image choice's reward comes by a request of its own, with a popup when it lands: an
+  // open popup hides the wait indicator, so the requests below are waited for by their callbacks.
+  ASSERT_TRUE(PlayUntil(
+      [&] { return user().FOLLOWING.SELECT == std::vector<int>{101} && user().IMAGE_SELECT_TUTORIAL != 0; }, 101));
+  ASSERT_TRUE(PopupShown());
+  popup_->OnBtnConfirm();
   director().Reset();
   const int afterBuying = dm().GetItemCount(Constants::kITEM_CLOVER);
 
   // A new playthrough reaches scene 2 again.
   bool done = false;
   nm().ReqFailureBadEnding(1061, [&] { done = true; });
-  ASSERT_TRUE(Settle());
-  ASSERT_TRUE(done);
+  ASSERT_TRUE(FramesUntil([&] { return done; }));
   done = false;
   nm().ReqSkip(2, [&] { done = true; });
+  ASSERT_TRUE(FramesUntil([&] { return done; }));
   ASSERT_TRUE(Settle());
-  ASSERT_TRUE(done);
   ASSERT_TRUE(user().ROUND.SELECT.empty());
   ASSERT_TRUE(director().PlayMainStory());
   ASSERT_TRUE(PlayUntil([&] { return director().State() == ScriptManager::kSTATE::Select; }));
