@@ -95,4 +95,9 @@ void TextManager::DisposeObject() {
   SingletonGameObject<TextManager>::DisposeObject();
 }
 
+std::string BundleTextIfAny(int index) {
+  const TextManager* texts = TextManager::Existing();
+  return texts != nullptr ? texts->GetBundleText(index) : std::string();
+}
+
 }  // namespace Vantor

@@ -55,4 +55,7 @@ class TextManager : public SingletonGameObject<TextManager> {
   std::mt19937 m_Random{std::random_device{}()};
 };
 
+// The bundle text of `index`, empty while no text manager exists (a screen drawn before start-up).
+std::string BundleTextIfAny(int index);
+
 }  // namespace Vantor

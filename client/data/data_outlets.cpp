@@ -35,8 +35,7 @@ std::string DataManager::CurrentLanguage() const {
 
 std::string DataManager::BundleText(int code) const {
   if (m_Hooks.bundleText) return m_Hooks.bundleText(code);
-  const TextManager* texts = TextManager::Existing();
-  return texts != nullptr ? texts->GetBundleText(code) : std::string();
+  return BundleTextIfAny(code);
 }
 
 void DataManager::ShowToast(const std::string& text) {

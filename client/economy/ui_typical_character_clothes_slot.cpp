@@ -18,24 +18,14 @@
 VT_REGISTER_COMPONENT(Vantor::UITypicalCharacterClothesSlot, "UITypicalCharacterClothesSlot")
 
 namespace Vantor {
-namespace {
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
-}
-std::string BundleText(int code) {
-  const TextManager* texts = TextManager::Existing();
-  return texts != nullptr ? texts->GetBundleText(code) : std::string();
-}
-}  // namespace
-
 void UITypicalCharacterClothesSlot::UpdateUI(const CHAR_CLOTH_DATA& row) {
   m_Data = &row;
   DataManager& data = DataManager::Instance();
   m_Look = OutfitRules::LookOf(data, row, NetworkManager::Instance().GetCurrentUTCTime());
-  SetActive(m_RootOfLock, m_Look.lock);
-  if (m_LabelOfLock != nullptr) m_LabelOfLock->SetText(m_Look.lockText != 0 ? BundleText(m_Look.lockText) : "");
-  SetActive(m_RootOfWear, m_Look.worn);
-  SetActive(m_RootOfPrice, m_Look.price);
+  engine::SetActiveIfAny(m_RootOfLock, m_Look.lock);
+  if (m_LabelOfLock != nullptr) m_LabelOfLock->SetText(m_Look.lockText != 0 ? BundleTextIfAny(m_Look.lockText) : "");
+  engine::SetActiveIfAny(m_RootOfWear, m_Look.worn);
+  engine::SetActiveIfAny(m_RootOfPrice, m_Look.price);
   if (m_LabelOfPrice != nullptr && m_Look.price) {
     m_LabelOfPrice->SetText(
         ExtensionManager::ParseToCashFormat(data.GetValue(Constants::kIVALUE_TYPICAL_CHARACTER_LIMIT_BUY_PRICE)));

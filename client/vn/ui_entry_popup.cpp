@@ -9,11 +9,6 @@ VT_REGISTER_COMPONENT(Vantor::UIEntryPopup, "UIEntryPopup")
 namespace Vantor {
 namespace {
 
-std::string BundleText(int code) {
-  const TextManager* texts = TextManager::Existing();
-  return texts != nullptr ? texts->GetBundleText(code) : std::string();
-}
-
 void SetLabel(engine::UILabel* label, const std::string& text) {
   if (label != nullptr) label->SetText(text);
 }
@@ -23,10 +18,10 @@ void SetLabel(engine::UILabel* label, const std::string& text) {
 void UIEntryPopup::UpdateUI(const BASE_DIRECTION_SEQ_DATA& row) {
   const bool numbered = row.TYPE == kTYPE_MAIN_STORY || row.TYPE == kTYPE_SIDE_STORY;
   SetLabel(m_LabelOfNo, numbered                     ? std::to_string(row.SCEN_NUMBER)
-                        : row.TYPE == kTYPE_PROLOGUE ? BundleText(kTEXT_PROLOGUE_NO)
-                                                     : BundleText(kTEXT_OTHER_NO));
-  SetLabel(m_LabelOfTitle, BundleText(row.TYPE == kTYPE_SIDE_STORY ? kTEXT_SIDE_TITLE : kTEXT_TITLE));
-  SetLabel(m_LabelOfDesc, BundleText(row.STRING_INDEX));
+                        : row.TYPE == kTYPE_PROLOGUE ? BundleTextIfAny(kTEXT_PROLOGUE_NO)
+                                                     : BundleTextIfAny(kTEXT_OTHER_NO));
+  SetLabel(m_LabelOfTitle, BundleTextIfAny(row.TYPE == kTYPE_SIDE_STORY ? kTEXT_SIDE_TITLE : kTEXT_TITLE));
+  SetLabel(m_LabelOfDesc, BundleTextIfAny(row.STRING_INDEX));
 }
 
 void UIEntryPopup::EndCallback() { GameManager::Instance().Pop<UIEntryPopup>(); }

@@ -39,11 +39,6 @@ std::size_t Utf16Length(const std::string& text) {
   return units;
 }
 
-std::string BundleText(int code) {
-  const TextManager* texts = TextManager::Existing();
-  return texts != nullptr ? texts->GetBundleText(code) : std::string();
-}
-
 }  // namespace
 
 void UIInputNickName::Initialization() {
@@ -56,10 +51,10 @@ void UIInputNickName::Initialization() {
   }
   const std::string nick = DataManager::Instance().UserData().NICK;
   if (m_Input != nullptr) {
-    m_Input->defaultText = BundleText(kTEXT_ENTER_NICKNAME);
+    m_Input->defaultText = BundleTextIfAny(kTEXT_ENTER_NICKNAME);
     m_Input->SetValue(nick);
   } else if (m_Label != nullptr) {
-    m_Label->SetText(nick.empty() ? BundleText(kTEXT_ENTER_NICKNAME) : nick);
+    m_Label->SetText(nick.empty() ? BundleTextIfAny(kTEXT_ENTER_NICKNAME) : nick);
   }
 }
 
@@ -81,7 +76,7 @@ void UIInputNickName::OnBtnSubmit(const std::string& text) {
   const std::string nick = Trim(text);
   if (!IsValied(nick)) {
     if (UIToast* toast = PoolManager::HasInstance() ? PoolManager::Instance().Pop<UIToast>() : nullptr) {
-      toast->Show(BundleText(kTEXT_INVALID_NICKNAME), 0);
+      toast->Show(BundleTextIfAny(kTEXT_INVALID_NICKNAME), 0);
     }
     return;
   }

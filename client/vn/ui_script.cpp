@@ -28,11 +28,6 @@ void ReplaceAll(std::string& text, std::string_view from, const std::string& to)
   }
 }
 
-std::string BundleText(int code) {
-  const TextManager* texts = TextManager::Existing();
-  return texts != nullptr ? texts->GetBundleText(code) : std::string();
-}
-
 }  // namespace
 
 void UIScript::Initialization() {
@@ -178,7 +173,7 @@ void UIScript::UpdateNameTag(int charCode) {
     m_RootOfNameTag->SetActive(false);
     return;
   }
-  if (m_LabelOfName != nullptr) m_LabelOfName->SetText(BundleText(charCode));
+  if (m_LabelOfName != nullptr) m_LabelOfName->SetText(BundleTextIfAny(charCode));
   m_RootOfNameTag->SetActive(true);
 }
 

@@ -123,4 +123,9 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides `object` when there is one (a template may leave a child out).
+inline void SetActiveIfAny(SceneObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+
 }  // namespace engine

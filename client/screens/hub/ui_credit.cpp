@@ -20,10 +20,6 @@ VT_REGISTER_COMPONENT(Vantor::UICredit, "UICredit")
 namespace Vantor {
 namespace {
 
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
-}
-
 float ScreenHeight() {
   const GameManager& gm = GameManager::Instance();
   const float h = gm.GameScreenSize().y;
@@ -39,8 +35,8 @@ std::string UICredit::CreditTable(const BASE_DIRECTION_SEQ_DATA& row) {
 void UICredit::Initialization() {
   VtLayer::Initialization();
   EscapeEvent = true;
-  SetActive(m_CreditButtons, true);
-  SetActive(m_ShareButtons, false);
+  engine::SetActiveIfAny(m_CreditButtons, true);
+  engine::SetActiveIfAny(m_ShareButtons, false);
 }
 
 void UICredit::DisposeObject() {
@@ -81,13 +77,13 @@ void UICredit::OnEscapeEvent() {
   if (!m_IsShowShareUI) {
     m_IsShowShareUI = true;
     if (m_Label != nullptr) m_Label->gameObject().SetActive(false);
-    SetActive(m_CreditButtons, false);
-    SetActive(m_ShareButtons, true);
+    engine::SetActiveIfAny(m_CreditButtons, false);
+    engine::SetActiveIfAny(m_ShareButtons, true);
     if (m_Texture != nullptr) m_Texture->color = engine::Color::White();
     return;
   }
   if (!IsShareButtonsShown()) {
-    SetActive(m_ShareButtons, true);
+    engine::SetActiveIfAny(m_ShareButtons, true);
     return;
   }
   if (m_bClosing) return;
@@ -98,7 +94,7 @@ void UICredit::OnEscapeEvent() {
   }
 }
 
-void UICredit::OnTouchViewMode() { SetActive(m_ShareButtons, false); }
+void UICredit::OnTouchViewMode() { engine::SetActiveIfAny(m_ShareButtons, false); }
 
 void UICredit::UpdateShareRewards() {
   if (m_Data == nullptr) return;
@@ -116,7 +112,7 @@ void UICredit::UpdateShareRewards() {
                   {m_RootOfInstagramReward, m_LabelOfInstagramReward, dm.HasInstagramShared(*m_Data)}};
   for (const auto& s : services) {
     if (s.label != nullptr) s.label->SetText(reward);
-    SetActive(s.root, !s.shared && offered);
+    engine::SetActiveIfAny(s.root, !s.shared && offered);
   }
 }
 

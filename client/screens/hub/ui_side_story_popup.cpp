@@ -21,14 +21,6 @@
 VT_REGISTER_COMPONENT(Vantor::UISideStoryPopup, "UISideStoryPopup")
 
 namespace Vantor {
-namespace {
-
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
-}
-
-}  // namespace
-
 void UISideStoryPopup::Initialization() {
   VtLayer::Initialization();
   EscapeEvent = true;
@@ -56,10 +48,10 @@ void UISideStoryPopup::UpdateUI(const DIRECTION_SEQ_DATA& row, bool buyView) {
 
 void UISideStoryPopup::ShowView(bool buyView) {
   m_bBuyView = buyView;
-  SetActive(m_RootOfBuyButton, buyView);
-  SetActive(m_UnlockIcon, buyView);
-  SetActive(m_RootOfPlayButton, !buyView);
-  SetActive(m_PlayIcon, !buyView);
+  engine::SetActiveIfAny(m_RootOfBuyButton, buyView);
+  engine::SetActiveIfAny(m_UnlockIcon, buyView);
+  engine::SetActiveIfAny(m_RootOfPlayButton, !buyView);
+  engine::SetActiveIfAny(m_PlayIcon, !buyView);
 }
 
 void UISideStoryPopup::OnBtnBuy() {

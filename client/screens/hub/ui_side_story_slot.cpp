@@ -17,19 +17,6 @@
 VT_REGISTER_COMPONENT(Vantor::UISideStorySlot, "UISideStorySlot")
 
 namespace Vantor {
-namespace {
-
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object != nullptr) object->SetActive(active);
-}
-
-std::string BundleText(int code) {
-  const TextManager* texts = TextManager::Existing();
-  return texts != nullptr ? texts->GetBundleText(code) : std::string();
-}
-
-}  // namespace
-
 bool UISideStorySlot::IsBuyable(const DIRECTION_SEQ_DATA& row, const DataManager& data) {
   return StoryRules::SideStoryBuyable(row, data.UserData());
 }
@@ -52,8 +39,8 @@ int UISideStorySlot::HintText(const DIRECTION_SEQ_DATA& row) {
 
 void UISideStorySlot::UpdateUI(const DIRECTION_SEQ_DATA& row) {
   m_Data = &row;
-  SetActive(m_RootOfLock, false);
-  SetActive(m_RootOfUnlock, false);
+  engine::SetActiveIfAny(m_RootOfLock, false);
+  engine::SetActiveIfAny(m_RootOfUnlock, false);
   if (m_LabelOfNo != nullptr) m_LabelOfNo->SetText(SideStoryTexts::Number(row.SCEN_NUMBER));
   m_State = StateOf(row, DataManager::Instance());
   std::string suffix = "_DISABLE";
@@ -64,12 +51,12 @@ void UISideStorySlot::UpdateUI(const DIRECTION_SEQ_DATA& row) {
       m_ButtonCallback = [this] { OnBtnPlayPopup(); };
       break;
     case kSTATE::Buyable:
-      SetActive(m_RootOfUnlock, true);
+      engine::SetActiveIfAny(m_RootOfUnlock, true);
       m_ButtonCallback = [this] { OnBtnAvailableForPurchase(); };
       break;
     case kSTATE::Locked:
-      name = BundleText(kTEXT_LOCKED_NAME);
-      SetActive(m_RootOfLock, true);
+      name = BundleTextIfAny(kTEXT_LOCKED_NAME);
+      engine::SetActiveIfAny(m_RootOfLock, true);
       m_ButtonCallback = [this] { OnBtnUnableToPurchase(); };
       break;
   }
@@ -92,7 +79,7 @@ void UISideStorySlot::OnBtnAvailableForPurchase() { OpenPopup(true); }
 void UISideStorySlot::OnBtnUnableToPurchase() {
   if (m_Data == nullptr) return;
   SoundManager::Instance().PlayEffect(kBUNDLE::Effect, kSOUND_EFFECT::Notopen);
-  const std::string text = FormatText(BundleText(kTEXT_HINT_TOAST), {BundleText(HintText(*m_Data))});
+  const std::string text = FormatText(BundleTextIfAny(kTEXT_HINT_TOAST), {BundleTextIfAny(HintText(*m_Data))});
   if (UIToast* toast = PoolManager::Instance().Pop<UIToast>()) toast->Show(text, 0);
 }
 
