@@ -21,8 +21,15 @@ struct HttpClient::Transfer {
   char error[CURL_ERROR_SIZE] = {};
   // Cleared when the request is cancelled, so a completion or progress already posted is dropped.
   std::shared_ptr<std::atomic<bool>> live = std::make_shared<std::atomic<bool>>(true);
-  std::shared_ptr<std::atomic<bool>> progress_posted = std::make_shared<std::atomic<bool>>(false);
+  // The latest figures, read by the report when it runs on the main thread.
+  struct Progress {
+    std::atomic<std::uint64_t> received{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> posted{false};
+  };
+  std::shared_ptr<Progress> progress = std::make_shared<Progress>();
   std::uint64_t last_received = ~0ULL;
+  std::uint64_t last_total = ~0ULL;
 };
 
 namespace {
@@ -56,18 +63,22 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 
 int OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
   auto* t = static_cast<HttpClient::Transfer*>(user);
-  if (!t->request.on_progress || static_cast<std::uint64_t>(received) == t->last_received) return 0;
-  // One progress report waits on the main thread at a time; later ones replace it.
-  if (t->progress_posted->exchange(true)) return 0;
-  t->last_received = static_cast<std::uint64_t>(received);
-  auto live = t->live;
-  auto posted = t->progress_posted;
-  auto report = t->request.on_progress;
-  const auto r = static_cast<std::uint64_t>(received);
+  const auto r = static_cast<std::uint64_t>(std::max<curl_off_t>(received, 0));
   const auto n = static_cast<std::uint64_t>(std::max<curl_off_t>(total, 0));
-  Dispatcher::Post([live, posted, report, r, n] {
-    posted->store(false);
-    if (live->load()) report(r, n);
+  if (!t->request.on_progress || (r == t->last_received && n == t->last_total)) return 0;
+  t->last_received = r;
+  t->last_total = n;
+  auto progress = t->progress;
+  progress->received = r;
+  progress->total = n;
+  // One report waits on the main thread at a time and shows the figures of when it runs, so the
+  // last ones are never dropped for an earlier report still waiting.
+  if (progress->posted.exchange(true)) return 0;
+  auto live = t->live;
+  auto report = t->request.on_progress;
+  Dispatcher::Post([live, progress, report] {
+    progress->posted = false;
+    if (live->load()) report(progress->received.load(), progress->total.load());
   });
   return 0;
 }

@@ -111,6 +111,7 @@ TEST_F(HttpClientTest, ReportsProgressUpToTheWholeLength) {
   EXPECT_EQ(got->body.size(), 3U * 1024 * 1024);
   EXPECT_GE(reports, 1);
   EXPECT_FALSE(backwards);
+  EXPECT_EQ(last, 3U * 1024 * 1024) << "the last report is the whole length";
   EXPECT_EQ(total, 3U * 1024 * 1024);
 }
 
