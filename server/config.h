@@ -55,7 +55,8 @@ struct ServerConfig {
   // end); 0 keeps none.
   int last_good_copy_seconds = 300;
   bool access_log = true;
-  // Failures on purpose, for tests ("fail=0.2,lose=0.1,seed=7"); none by default.
+  // Failures on purpose, for tests ("fail=0.2,lose=0.1,seed=7", aimed with
+  // "only=onUpdateUserData,first=4"); none by default.
   FaultSettings faults;
   // "PLATFORM", "NOTICE" and the flags of the server-data answer. A settings file's "notices"
   // (the announcements by language, {"English": [{"IMAGE_PATH": ..., "ORDER_BY_ASC": 1, ...}]})

@@ -24,6 +24,15 @@ ServerConfig EmbeddedConfig(const engine::EmbeddedBackendOptions& options) {
                        kBackendConfigVariable, e.what());
     }
   }
+  if (const char* faults = std::getenv(kBackendFaultsVariable); faults != nullptr && *faults != '\0') {
+    std::string error;
+    if (const auto parsed = FaultSettings::Parse(faults, error)) {
+      config.faults = *parsed;
+    } else {
+      engine::LogError("embedded backend: the faults \"{}\" ({}) are not used: {}", faults,
+                       kBackendFaultsVariable, error);
+    }
+  }
   // Where the embedded service lives is the game's to say.
   config.host = "127.0.0.1";
   config.port = 0;

@@ -15,8 +15,13 @@ std::unique_ptr<engine::EmbeddedBackend> MakeEmbeddedBackend();
 // other items; where it listens and keeps its data stay the game's.
 inline constexpr const char* kBackendConfigVariable = "VT_BACKEND_CONFIG";
 
-// The settings the embedded service starts with; a missing or bad file is logged and the defaults
-// are used.
+// Names the embedded service's faults on purpose (the `faults` setting's form, as --faults gives
+// them to the program), over those of the settings file: a test can fail one launch of the game
+// and not the next on the same settings.
+inline constexpr const char* kBackendFaultsVariable = "VT_BACKEND_FAULTS";
+
+// The settings the embedded service starts with; a missing or bad file, or bad faults, is logged
+// and the defaults (the file's faults) are used.
 ServerConfig EmbeddedConfig(const engine::EmbeddedBackendOptions& options);
 
 }  // namespace backend

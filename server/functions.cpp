@@ -68,7 +68,7 @@ Functions::Functions(Store& store, const ServerConfig& config, Clock clock)
 }
 
 CallOutcome Functions::Call(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth) {
-  const Faults::Plan plan = faults_.Next();
+  const Faults::Plan plan = faults_.Next(name);
   if (plan.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(plan.delay_ms));
   switch (plan.kind) {
     case Faults::Kind::kNone:

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
   app.add_option("--flag-account", flag_uid, "mark an account as abusive and exit");
   app.add_option(
       "--faults", faults,
-      "fail, lose answers and delay on purpose, for tests: fail=0.2,lose=0.1,delay=30,jitter=20,seed=7");
+      "fail, lose answers and delay on purpose, for tests: fail=0.2,lose=0.1,delay=30,jitter=20,seed=7; "
+      "only=FUNCTION aims them at one function, first=N at its first N calls");
   app.add_flag(
       "--restore-last-good", restore,
       "put the database's last good copy in place of the damaged file (kept as FILE.damaged), then serve");

@@ -40,6 +40,7 @@ TEST(ServerConfig, TheExampleFileLoadsAndBadSettingsAreNamed) {
   EXPECT_EQ(config.server_data["PLATFORM"]["AOS"]["VERSION"][0]["VERSION_CODE"], 23);
   EXPECT_EQ(config.new_user["ITEM"]["1001"], 3);
   EXPECT_EQ(config.server_data["NOTICE"]["English"][0]["IMAGE_PATH"], "AOS/Notice/NOTICE_TIDE.png");
+  EXPECT_FALSE(config.faults.Any());  // named, and off
 
   const auto bad = std::filesystem::temp_directory_path() / "vt-bad-config.json";
   std::ofstream(bad) << R"({"threads": "many"})";

@@ -54,5 +54,44 @@ TEST(EmbeddedConfig, TheNamedFileGivesSettingsButNotWhereTheServiceLives) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(EmbeddedConfig, TheFaultsVariableComesOverTheFilesFaults) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("vt-embedded-faults-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const engine::EmbeddedBackendOptions options{dir / "data", dir / "content", engine::EmbeddedRecovery::kNone,
+                                               "store key", "ad key"};
+  std::ofstream(dir / "faults.json") << R"({"threads": 4, "faults": "lose=0.5"})";
+  ::setenv(kBackendConfigVariable, (dir / "faults.json").c_str(), 1);
+  struct Case {
+    const char* variable;  // null: unset
+    const char* faults;
+    int errors;
+  };
+  const Case cases[] = {
+      {nullptr, "fail=0,lose=0.5,delay=0,jitter=0,seed=1", 0},
+      {"", "fail=0,lose=0.5,delay=0,jitter=0,seed=1", 0},
+      {"fail=1,only=onUpdateUserData,first=4",
+       "fail=1,lose=0,delay=0,jitter=0,seed=1,only=onUpdateUserData,first=4", 0},
+      // Bad faults are named in an error and leave the file's.
+      {"fail=1,only=nothing", "fail=0,lose=0.5,delay=0,jitter=0,seed=1", 1},
+  };
+  for (const auto& c : cases) {
+    if (c.variable != nullptr) {
+      ::setenv(kBackendFaultsVariable, c.variable, 1);
+    } else {
+      ::unsetenv(kBackendFaultsVariable);
+    }
+    engine::ResetLogCounts();
+    const ServerConfig config = EmbeddedConfig(options);
+    EXPECT_EQ(config.faults.ToString(), c.faults) << (c.variable ? c.variable : "unset");
+    EXPECT_EQ(config.threads, 4) << (c.variable ? c.variable : "unset");
+    EXPECT_EQ(engine::LogErrorCount(), c.errors) << (c.variable ? c.variable : "unset");
+  }
+  ::unsetenv(kBackendFaultsVariable);
+  ::unsetenv(kBackendConfigVariable);
+  engine::ResetLogCounts();
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace backend

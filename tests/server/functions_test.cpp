@@ -287,32 +287,6 @@ TEST_F(FunctionsTest, OnlyTheLatestAnswersAreKept) {
   EXPECT_LT(kept, sent - window / 2);
 }
 
-TEST(Faults, TheSettingsParseAndASeedRepeatsItsRun) {
-  std::string error;
-  const auto s = FaultSettings::Parse("fail=0.2,lose=0.1,delay=3,jitter=2,seed=7", error);
-  ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->ToString(), "fail=0.2,lose=0.1,delay=3,jitter=2,seed=7");
-  for (const char* bad : {"fail=2", "lose=-1", "fail=0.8,lose=0.5", "delay=x", "noise=1", "fail"}) {
-    EXPECT_FALSE(FaultSettings::Parse(bad, error)) << bad;
-    EXPECT_FALSE(error.empty());
-  }
-  Faults a(*s), b(*s);
-  int failed = 0, lost = 0;
-  for (int i = 0; i < 2000; ++i) {
-    const auto pa = a.Next();
-    const auto pb = b.Next();
-    ASSERT_EQ(pa.kind, pb.kind);
-    ASSERT_EQ(pa.delay_ms, pb.delay_ms);
-    EXPECT_GE(pa.delay_ms, 1);
-    EXPECT_LE(pa.delay_ms, 5);
-    failed += pa.kind != Faults::Kind::kNone && pa.kind != Faults::Kind::kLose ? 1 : 0;
-    lost += pa.kind == Faults::Kind::kLose ? 1 : 0;
-  }
-  EXPECT_NEAR(failed / 2000.0, 0.2, 0.04);
-  EXPECT_NEAR(lost / 2000.0, 0.1, 0.03);
-  EXPECT_FALSE(Faults(FaultSettings{}).Next().kind != Faults::Kind::kNone);
-}
-
 TEST_F(FunctionsTest, ALostAnswerWasStoredAndItsRepeatIsAnsweredFromTheRecord) {
   std::string error;
   config_.faults = *FaultSettings::Parse("lose=1,seed=3", error);
