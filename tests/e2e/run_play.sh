@@ -56,8 +56,8 @@ if { $standalone || $check_log; } && [ ! -x "${VT_SERVER:-}" ]; then
 fi
 runner="$dir/runner"
 if $standalone; then
-  if [ -f "$settings" ]; then
-    echo "run_play: a standalone server takes no $settings" >&2
+  if [ -f "$settings" ] || grep -q '^#backend-faults[[:space:]]' "$2"; then
+    echo "run_play: a standalone server takes no $settings and no #backend-faults" >&2
     rm -rf "$dir"
     exit 2
   fi
@@ -122,8 +122,12 @@ if $standalone; then
   VT_PLAY_RUNNER_DIR=$runner
   export VT_BACKEND_URL VT_BACKEND_API_KEY VT_TEST_ACCOUNT_KEY VT_PLAY_RUNNER_DIR
 fi
+# A line "#backend-faults SPEC" gives the embedded backend those faults (the server's "faults"
+# form, such as only=onUpdateUserData,fail=1) for the launch whose part holds it, over the settings
+# file's: the backend can fail one launch and serve the next on the same data.
 play() {
-  VT_CACHE_DIR="$dir/cache" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  faults=$(awk '/^#backend-faults[ \t]/ { print $2; exit }' "$2")
+  VT_BACKEND_FAULTS="$faults" VT_CACHE_DIR="$dir/cache" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     "$1" --headless --data-dir "$dir/data" --play "$2"
 }
 if grep -q '^#relaunch[[:space:]]*$' "$2"; then
