@@ -1,4 +1,8 @@
 # Every third-party piece comes from a Debian package that scripts/setup installs.
+if(EMSCRIPTEN)
+  include(VtWebDependencies)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(fmt REQUIRED)

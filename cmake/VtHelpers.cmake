@@ -19,6 +19,13 @@ target_include_directories(vt_options INTERFACE ${PROJECT_SOURCE_DIR})
 function(vt_library name)
   cmake_parse_arguments(ARG "WHOLE" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # A platform service has one file per backend: "_desktop.cpp" (SDL2, libcurl, OpenSSL) and
+  # "_web.cpp" (the browser's own facilities); each build takes its own.
+  if(EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "_desktop\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+  endif()
   if(NOT sources)
     # A layer whose first files are still to come: headers only, for now.
     add_library(${name} INTERFACE)

@@ -4,11 +4,12 @@
 #include <atomic>
 #include <iterator>
 #include <string_view>
-#include <thread>
+#include <future>
 
 #include "client/net/backend_connection.h"
 #include "client/net/test_account_dialog.h"
 #include "platform/app/frame_demand.h"
+#include "platform/app/start_work.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
@@ -33,7 +34,7 @@ std::string ProviderId(kLOGIN_TYPE provider) {
   }
 }
 
-// The backend check runs on a worker; the main thread polls `finished`.
+// The backend check runs on a worker (platform/app/start_work.h); the main thread polls `finished`.
 struct FirebaseManager::CheckRun {
   std::atomic<bool> finished{false};
   bool ok = false;
@@ -41,10 +42,7 @@ struct FirebaseManager::CheckRun {
   engine::EmbeddedStartError failure;
   engine::EmbeddedRecovery recovery = engine::EmbeddedRecovery::kNone;
   std::shared_ptr<engine::BackendConnection> backend;
-  std::thread worker;
-  ~CheckRun() {
-    if (worker.joinable()) worker.join();
-  }
+  std::future<void> worker;  // waits in its destructor
 };
 
 void FirebaseManager::SetBackendSettings(engine::BackendSettings settings) { Settings() = std::move(settings); }
@@ -79,7 +77,7 @@ void FirebaseManager::CheckAndFixDependenciesAsync(BoolCallback callback) {
       if (std::filesystem::is_directory(beside / "AOS", ec)) settings.content_dir = beside;
     }
   }
-  run->worker = std::thread([raw = run.get(), settings] {
+  run->worker = engine::StartWork([raw = run.get(), settings] {
     auto backend = std::make_shared<engine::BackendConnection>();
     std::string error;
     raw->ok = backend->Open(settings, error);
@@ -105,7 +103,7 @@ void FirebaseManager::Update() {
   if (m_CheckRun || m_InitState == kINIT_STATE::Ing) engine::FrameDemand::NextFrame();
   if (m_CheckRun && m_CheckRun->finished.load(std::memory_order_acquire)) {
     auto run = std::move(m_CheckRun);
-    run->worker.join();
+    run->worker.wait();
     m_LocalDataTrouble.reset();
     if (std::exchange(m_bRecovering, false)) RaiseConnect(false);
     if (!run->ok) {

@@ -1,7 +1,7 @@
 #pragma once
-// The sound output: SDL2_mixer on SDL's audio. Opened on first use; when no real device can be
-// opened (headless machines, tests) it falls back to SDL's dummy driver, so clips still decode
-// and their lengths are known.
+// The sound output: SDL2_mixer on SDL's audio on the desktop, Web Audio in the browser. Opened on first use;
+// when no real device can be opened (headless machines, tests) it falls back to SDL's dummy driver, so clips
+// still decode and their lengths are known.
 //
 // Voices are mixer channels, plus the one music stream, which decodes as it plays. Every start goes
 // through Start or StartMusic, which stamp the voice with a new generation, so a source can tell
@@ -9,10 +9,9 @@
 
 #include <cstdint>
 
-struct Mix_Chunk;
-struct _Mix_Music;
-
 namespace engine {
+
+struct SoundData;
 
 struct ChannelTicket {
   int channel = -1;
@@ -33,11 +32,11 @@ class AudioDevice {
   static int Channels();
   static int BytesPerSample();
 
-  // Plays `chunk` on a free channel (`loops` -1 forever, 0 once) at `volume` (0..1).
-  static ChannelTicket Start(Mix_Chunk* chunk, int loops, float volume);
-  // Streams `music` (`loops` as for Start); an invalid ticket while another stream still plays,
-  // as there is only one.
-  static ChannelTicket StartMusic(_Mix_Music* music, int loops, float volume);
+  // Plays `sound` on a free channel (`loops` -1 forever, 0 once) at `volume` (0..1).
+  static ChannelTicket Start(const SoundData* sound, int loops, float volume);
+  // Streams `sound` (`loops` as for Start); an invalid ticket while another stream still plays,
+  // as there is only one, or when `sound` is none (a clip that does not stream).
+  static ChannelTicket StartMusic(const SoundData* sound, int loops, float volume);
   // Whether the ticket's voice still plays what that Start began (paused or not).
   static bool IsPlaying(const ChannelTicket& ticket);
   static bool IsPaused(const ChannelTicket& ticket);

@@ -23,8 +23,8 @@ void AudioSource::Play() {
   if (!clip_) return;
   // Its own clip streams when it can, so long music is never decoded whole; a second stream at
   // once plays from decoded samples.
-  main_ = AudioDevice::StartMusic(clip_->music(), loop_ ? -1 : 0, volume_);
-  if (!main_.valid()) main_ = AudioDevice::Start(clip_->chunk(), loop_ ? -1 : 0, volume_);
+  main_ = AudioDevice::StartMusic(clip_->stream(), loop_ ? -1 : 0, volume_);
+  if (!main_.valid()) main_ = AudioDevice::Start(clip_->samples(), loop_ ? -1 : 0, volume_);
   if (main_.valid()) ++play_count_;
 }
 
@@ -58,7 +58,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const SoundClip>& clip, floa
   if (!clip) return;
   Prune();
   const float scale = std::max(volume_scale, 0.0F);
-  const ChannelTicket ticket = AudioDevice::Start(clip->chunk(), 0, volume_ * scale);
+  const ChannelTicket ticket = AudioDevice::Start(clip->samples(), 0, volume_ * scale);
   if (!ticket.valid()) return;
   one_shots_.push_back({ticket, clip, scale});
   ++one_shot_count_;

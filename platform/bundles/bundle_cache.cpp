@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/app/start_work.h"
 #include "platform/bundles/manifest.h"
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
@@ -347,7 +348,7 @@ std::shared_ptr<Bundle> BundleCache::LoadFromFile(const fs::path& file, const st
 std::unique_ptr<BundleCache::Request> BundleCache::LoadAsync(const std::string& name,
                                                              const BundleHash& hash) {
   auto r = std::make_unique<Request>();
-  r->future_ = std::async(std::launch::async, [this, name, hash] {
+  r->future_ = StartWork([this, name, hash] {
     std::string error;
     auto b = Load(name, hash, error);
     return std::make_pair(std::move(b), std::move(error));
@@ -359,7 +360,7 @@ std::unique_ptr<BundleCache::Request> BundleCache::LoadFromFileAsync(const fs::p
                                                                      const std::string& name,
                                                                      const BundleHash& hash) {
   auto r = std::make_unique<Request>();
-  r->future_ = std::async(std::launch::async, [this, file, name, hash] {
+  r->future_ = StartWork([this, file, name, hash] {
     std::string error;
     auto b = LoadFromFile(file, name, hash, error);
     return std::make_pair(std::move(b), std::move(error));

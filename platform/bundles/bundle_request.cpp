@@ -5,6 +5,7 @@
 #include <future>
 #include <mutex>
 
+#include "platform/app/start_work.h"
 #include "platform/bundles/manifest.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ std::unique_ptr<BundleRequest> BundleRequest::FromServer(BundleCache& cache, con
             return;
           }
           // The worker gets copies, not the state, which owns the worker's future.
-          s->storing = std::async(std::launch::async, [cache = s->cache, name = s->name, hash = s->hash,
+          s->storing = StartWork([cache = s->cache, name = s->name, hash = s->hash,
                                                        crc = s->crc, body = std::move(r.body)]() {
             std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
             std::string error;

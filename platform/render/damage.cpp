@@ -1,8 +1,8 @@
 #include "platform/render/damage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -23,7 +23,13 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
 
 bool Overlaps(const PixelRect& a, const PixelRect& b) { return a.Intersects(b); }
 
-std::uint32_t Word(float v) { return std::bit_cast<std::uint32_t>(v == 0 ? 0.0F : v); }
+// The bits of a float, with -0 as 0 (memcpy: the browser build's C++ library has no bit_cast).
+std::uint32_t Word(float v) {
+  const float f = v == 0 ? 0.0F : v;
+  std::uint32_t w = 0;
+  std::memcpy(&w, &f, sizeof w);
+  return w;
+}
 
 }  // namespace
 

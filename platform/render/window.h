@@ -1,25 +1,20 @@
 #pragma once
-// The desktop window: portrait, the 720 x 1280 design size scaled to fit the display. It turns
-// SDL's events into the app's input (the mouse is the primary pointer, Escape the back key) and
+// The game's screen. On the desktop a window: portrait, the 720 x 1280 design size scaled to fit the display.
+// It turns SDL's events into the app's input (the mouse is the primary pointer, Escape the back key) and
 // presents the finished frame scaled and letterboxed into the window. The game sees the letterboxed
 // area as its screen: the device size is that area's, and pointer positions are measured from its
-// bottom-left corner.
+// bottom-left corner. In the browser a canvas of the design size that the page letterboxes; the
+// pointer, touches and keys are mapped the same way.
 
-#include <cstdint>
 #include <memory>
 #include <string>
-
-#include "platform/scene/math.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
 class App;
 class FrameRenderer;
 
+// The desktop's window (SDL2) or the browser's canvas: one backend is built in.
 class Window {
  public:
   static constexpr int kDesignWidth = 720;
@@ -36,32 +31,18 @@ class Window {
   // Sleeps until a window event or a FrameDemand signal comes, or `seconds` pass; true when
   // something came.
   bool WaitEvents(double seconds);
-  void Clear(Color background);
-  void Present();
   // Shows `frame` scaled into the letterboxed area, with black bars around it; uploads only what
   // changed and presents nothing when nothing did.
   void Present(const FrameRenderer& frame);
 
-  [[nodiscard]] int width() const { return width_; }
-  [[nodiscard]] int height() const { return height_; }
-  [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+  [[nodiscard]] int width() const;
+  [[nodiscard]] int height() const;
+
+  struct Backend;
 
  private:
-  Window() = default;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  void UpdateViewport();
-  SDL_Texture* frame_texture_ = nullptr;
-  bool stale_ = true;
-  std::uint32_t wake_event_ = 0;  // posted by other threads to end a wait  // the window must be shown again
-                                  // even if the frame did not change
-  int width_ = kDesignWidth;
-  int height_ = kDesignHeight;
-  // The letterboxed area in output pixels, from the top-left corner.
-  int view_x_ = 0;
-  int view_y_ = 0;
-  int view_w_ = kDesignWidth;
-  int view_h_ = kDesignHeight;
+  Window();
+  std::unique_ptr<Backend> backend_;
 };
 
 }  // namespace engine

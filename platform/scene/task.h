@@ -16,13 +16,30 @@
 // g++ 12 may destroy a temporary in a co_await operand twice: name a lambda with non-trivial
 // captures before awaiting it (auto ready = [p] {...}; co_await Until(ready);).
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's C++ library (Emscripten 3.1) has coroutines under their draft names.
+#include <experimental/coroutine>
+#endif
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 
 namespace engine {
+
+namespace coro {
+#if __has_include(<coroutine>)
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_always;
+#else
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+#endif
+}  // namespace coro
 
 namespace detail {
 
@@ -34,7 +51,7 @@ struct TaskState {
   double since_clock = 0;
   double seconds = 0;
   std::function<bool()> until;
-  std::coroutine_handle<> leaf;
+  coro::coroutine_handle<> leaf;
   bool done = false;
   std::exception_ptr error;
 };
@@ -52,21 +69,21 @@ class [[nodiscard]] Task {
  public:
   struct promise_type {
     std::shared_ptr<detail::TaskState> state;
-    std::coroutine_handle<> continuation;
+    coro::coroutine_handle<> continuation;
     std::exception_ptr error;
 
-    Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
         auto& p = h.promise();
         if (p.continuation) return p.continuation;
         if (p.state) {
           p.state->done = true;
           p.state->error = p.error;
         }
-        return std::noop_coroutine();
+        return coro::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
@@ -74,7 +91,7 @@ class [[nodiscard]] Task {
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Task() = default;
   explicit Task(Handle h) : handle_(h) {}
@@ -95,7 +112,7 @@ class [[nodiscard]] Task {
 
   // Awaiting a task runs it inside the awaiting one.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+  coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
     handle_.promise().state = parent.promise().state;
     handle_.promise().continuation = parent;
     return handle_;

@@ -1,13 +1,13 @@
 #pragma once
-// A file read on a worker thread. The owner polls done() once a frame (a step-wise task waits
-// with Until); the worker only fills the result and never touches game state.
+// A file read on a worker thread (see platform/app/start_work.h). The owner polls done() once a frame (a
+// step-wise task waits with Until); the worker only fills the result and never touches game state.
 
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace engine {
 
@@ -27,7 +27,7 @@ class FileRead {
   std::filesystem::path path_;
   std::optional<std::string> bytes_;
   std::atomic<bool> done_{false};
-  std::jthread worker_;
+  std::future<void> worker_;  // waits in its destructor
 };
 
 }  // namespace engine

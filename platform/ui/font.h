@@ -1,6 +1,7 @@
 #pragma once
 // The shipped font (resources/Fonts/DejaVuSans.ttf) at any pixel size and style, so text measures
 // the same in a window and headless. Sizes are UI units: the design frame draws one unit per pixel.
+// SDL_ttf draws it on the desktop, stb_truetype in the browser.
 
 #include <memory>
 #include <string>
@@ -8,8 +9,6 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/markup.h"
-
-typedef struct _TTF_Font TTF_Font;  // NOLINT: SDL_ttf's own declaration
 
 namespace engine {
 
@@ -30,10 +29,11 @@ class Font {
   // Draws `text` into `target` with its top-left corner at (x, y), in the style's colour.
   void Draw(Image& target, int x, int y, std::string_view text, int size, const TextStyle& style);
 
+  // The backend's own state: SDL_ttf's faces, or stb_truetype's font.
+  struct Impl;
+
  private:
   Font() = default;
-  TTF_Font* Get(int size, const TextStyle& style);
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,9 +1,5 @@
 #include "platform/ui/image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <png.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -12,6 +8,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/folders.h"
+#include "platform/ui/image_codec.h"
 
 namespace engine {
 namespace {
@@ -19,29 +16,6 @@ namespace {
 std::atomic<std::uint64_t> g_next_id{1};
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0F, 1.0F) * 255.0F + 0.5F); }
-
-std::shared_ptr<Image> FromSurface(SDL_Surface* loaded, std::string& error) {
-  if (loaded == nullptr) {
-    error = IMG_GetError();
-    return nullptr;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  auto image = std::make_shared<Image>(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(image->At(0, y),
-                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return image;
-}
 
 struct Cache {
   std::mutex mutex;
@@ -96,52 +70,14 @@ class ImageDecoding {
   }
 };
 
-namespace {
-
-// An 8-bit PNG file: the bytes of its signature and header, and a bit depth of at most 8.
-bool IsEightBitPng(const void* data, std::size_t size) {
-  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  const auto* b = static_cast<const std::uint8_t*>(data);
-  return size > 24 && std::memcmp(b, kSignature, 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0 && b[24] <= 8;
-}
-
-// libpng's own reader writes the rows straight into the picture: no surface, no conversion, no
-// second copy.
-std::shared_ptr<Image> DecodePng(const void* data, std::size_t size, std::string& error) {
-  png_image p{};
-  p.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&p, data, size) == 0) {
-    error = p.message;
-    png_image_free(&p);
-    return nullptr;
-  }
-  p.format = PNG_FORMAT_RGBA;
-  auto image = std::make_shared<Image>(static_cast<int>(p.width), static_cast<int>(p.height));
-  if (png_image_finish_read(&p, nullptr, image->pixels(), 0, nullptr) == 0) {
-    error = p.message;
-    png_image_free(&p);
-    return nullptr;
-  }
-  return image;
-}
-
-}  // namespace
-
 std::shared_ptr<Image> Image::Decode(const void* data, std::size_t size, std::string& error) {
-  std::shared_ptr<Image> image;
-  if (IsEightBitPng(data, size)) {
-    image = DecodePng(data, size, error);
-  } else if (SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size))) {
-    image = FromSurface(IMG_Load_RW(rw, 1), error);
-  } else {
-    error = SDL_GetError();
-  }
+  std::shared_ptr<Image> image = DecodePicture(data, size, error);
   if (image) ImageDecoding::Survey(*image);
   return image;
 }
 
 std::shared_ptr<Image> Image::Load(const std::filesystem::path& file, std::string& error) {
-  auto image = FromSurface(IMG_Load(file.string().c_str()), error);
+  std::shared_ptr<Image> image = LoadPicture(file, error);
   if (image) ImageDecoding::Survey(*image);
   return image;
 }
@@ -151,19 +87,9 @@ bool Image::SavePng(const std::filesystem::path& file, std::string& error) const
     error = "empty picture";
     return false;
   }
-  // SDL only reads the pixels here; the cast is the price of its C interface.
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_,
-                                                      height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
-  if (s == nullptr) {
-    error = SDL_GetError();
-    return false;
-  }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
-  if (!ok) error = IMG_GetError();
-  SDL_FreeSurface(s);
-  return ok;
+  return SavePicturePng(*this, file, error);
 }
 
 std::shared_ptr<const Image> ImageCache::Resource(std::string_view path) {

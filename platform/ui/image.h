@@ -50,8 +50,8 @@ class Image {
   [[nodiscard]] const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
-  // PNG, JPEG and the other formats SDL_image reads; null with the reason in `error`. 8-bit PNG
-  // files, which are what bundles carry, are decoded by libpng straight into the picture.
+  // PNG, JPEG and the other formats the platform's picture codec reads (image_codec.h); null with
+  // the reason in `error`.
   static std::shared_ptr<Image> Load(const std::filesystem::path& file, std::string& error);
   static std::shared_ptr<Image> Decode(const void* data, std::size_t size, std::string& error);
   bool SavePng(const std::filesystem::path& file, std::string& error) const;

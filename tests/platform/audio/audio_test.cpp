@@ -69,7 +69,7 @@ TEST_F(AudioTest, MusicStreamsUndecodedAndASecondStreamPlaysFromSamples) {
   ASSERT_TRUE(file);
   const auto theme = SoundClip::FromFile(*file);
   ASSERT_NE(theme, nullptr);
-  EXPECT_NE(theme->music(), nullptr);
+  EXPECT_NE(theme->stream(), nullptr);
   AudioSource& bgm = Source();
   bgm.SetClip(theme);
   bgm.SetLoop(true);

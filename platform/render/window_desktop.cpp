@@ -1,5 +1,3 @@
-#include "platform/render/window.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,8 +8,31 @@
 #include "platform/app/frame_demand.h"
 #include "platform/app/input.h"
 #include "platform/render/frame_renderer.h"
+#include "platform/render/window.h"
 
 namespace engine {
+
+struct Window::Backend {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* frame_texture = nullptr;
+  bool stale = true;             // the window must be shown again even if the frame did not change
+  std::uint32_t wake_event = 0;  // posted by other threads to end a wait
+  int width = kDesignWidth;
+  int height = kDesignHeight;
+  // The letterboxed area in output pixels, from the top-left corner.
+  int view_x = 0;
+  int view_y = 0;
+  int view_w = kDesignWidth;
+  int view_h = kDesignHeight;
+
+  void UpdateViewport();
+};
+
+Window::Window() : backend_(std::make_unique<Backend>()) {}
+
+int Window::width() const { return backend_->width; }
+int Window::height() const { return backend_->height; }
 
 std::unique_ptr<Window> Window::Open(const std::string& title, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -28,40 +49,41 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string& erro
     h = static_cast<int>(kDesignHeight * scale);
   }
   std::unique_ptr<Window> win(new Window());
-  win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (win->window_ == nullptr) {
+  win->backend_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                           h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (win->backend_->window == nullptr) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (win->renderer_ == nullptr) win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (win->renderer_ == nullptr) {
+  win->backend_->renderer = SDL_CreateRenderer(win->backend_->window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (win->backend_->renderer == nullptr)
+    win->backend_->renderer = SDL_CreateRenderer(win->backend_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (win->backend_->renderer == nullptr) {
     error = SDL_GetError();
     return nullptr;
   }
-  win->UpdateViewport();
-  win->wake_event_ = SDL_RegisterEvents(1);
+  win->backend_->UpdateViewport();
+  win->backend_->wake_event = SDL_RegisterEvents(1);
   return win;
 }
 
-void Window::UpdateViewport() {
-  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+void Window::Backend::UpdateViewport() {
+  SDL_GetRendererOutputSize(renderer, &width, &height);
   const double scale =
-      std::min(static_cast<double>(width_) / kDesignWidth, static_cast<double>(height_) / kDesignHeight);
-  view_w_ = std::max(1, static_cast<int>(kDesignWidth * scale + 0.5));
-  view_h_ = std::max(1, static_cast<int>(kDesignHeight * scale + 0.5));
-  view_x_ = (width_ - view_w_) / 2;
-  view_y_ = (height_ - view_h_) / 2;
-  Device::info().screenWidth = view_w_;
-  Device::info().screenHeight = view_h_;
+      std::min(static_cast<double>(width) / kDesignWidth, static_cast<double>(height) / kDesignHeight);
+  view_w = std::max(1, static_cast<int>(kDesignWidth * scale + 0.5));
+  view_h = std::max(1, static_cast<int>(kDesignHeight * scale + 0.5));
+  view_x = (width - view_w) / 2;
+  view_y = (height - view_h) / 2;
+  Device::info().screenWidth = view_w;
+  Device::info().screenHeight = view_h;
 }
 
 Window::~Window() {
-  if (frame_texture_ != nullptr) SDL_DestroyTexture(frame_texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (backend_->frame_texture != nullptr) SDL_DestroyTexture(backend_->frame_texture);
+  if (backend_->renderer != nullptr) SDL_DestroyRenderer(backend_->renderer);
+  if (backend_->window != nullptr) SDL_DestroyWindow(backend_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -69,14 +91,14 @@ void Window::PumpEvents(App& app) {
   SDL_Event e;
   int win_w = 1;
   int win_h = 1;
-  SDL_GetWindowSize(window_, &win_w, &win_h);
+  SDL_GetWindowSize(backend_->window, &win_w, &win_h);
   // Window coordinates to pixels of the letterboxed area from its bottom-left corner.
   const auto to_pixels = [&](int x, int y) {
-    const float sx = static_cast<float>(width_) / static_cast<float>(std::max(win_w, 1));
-    const float sy = static_cast<float>(height_) / static_cast<float>(std::max(win_h, 1));
-    const float px = static_cast<float>(x) * sx - static_cast<float>(view_x_);
-    const float py = static_cast<float>(y) * sy - static_cast<float>(view_y_);
-    return Vec2{px, static_cast<float>(view_h_) - py};
+    const float sx = static_cast<float>(backend_->width) / static_cast<float>(std::max(win_w, 1));
+    const float sy = static_cast<float>(backend_->height) / static_cast<float>(std::max(win_h, 1));
+    const float px = static_cast<float>(x) * sx - static_cast<float>(backend_->view_x);
+    const float py = static_cast<float>(y) * sy - static_cast<float>(backend_->view_y);
+    return Vec2{px, static_cast<float>(backend_->view_h) - py};
   };
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
@@ -104,11 +126,11 @@ void Window::PumpEvents(App& app) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.PostFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app.PostFocus(false);
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateViewport();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) backend_->UpdateViewport();
         // The window system may have dropped what was shown: show the frame again.
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-          stale_ = true;
+          backend_->stale = true;
         }
         break;
       default:
@@ -118,9 +140,10 @@ void Window::PumpEvents(App& app) {
 }
 
 bool Window::WaitEvents(double seconds) {
-  if (wake_event_ == static_cast<std::uint32_t>(-1)) return FrameDemand::Wait(std::min(seconds, 0.01));
+  if (backend_->wake_event == static_cast<std::uint32_t>(-1))
+    return FrameDemand::Wait(std::min(seconds, 0.01));
   // Signals from now on post an event, so one that comes before the wait still ends it.
-  FrameDemand::SetWaker([type = wake_event_] {
+  FrameDemand::SetWaker([type = backend_->wake_event] {
     SDL_Event e{};
     e.type = type;
     SDL_PushEvent(&e);
@@ -135,40 +158,32 @@ bool Window::WaitEvents(double seconds) {
   return woke;
 }
 
-void Window::Clear(Color c) {
-  const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0F, 1.0F) * 255.0F + 0.5F); };
-  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-  SDL_RenderClear(renderer_);
-}
-
-void Window::Present() { SDL_RenderPresent(renderer_); }
-
 void Window::Present(const FrameRenderer& frame) {
   const Image& pixels = frame.frame();
   bool whole = false;
-  if (frame_texture_ == nullptr) {
+  if (backend_->frame_texture == nullptr) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                       pixels.width(), pixels.height());
-    if (frame_texture_ == nullptr) return;
+    backend_->frame_texture = SDL_CreateTexture(backend_->renderer, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_STREAMING, pixels.width(), pixels.height());
+    if (backend_->frame_texture == nullptr) return;
     whole = true;
   }
   // A frame that changed nothing shows nothing new, unless the window lost what it showed.
-  if (!frame.changed() && !whole && !stale_) return;
+  if (!frame.changed() && !whole && !backend_->stale) return;
   if (whole) {
-    SDL_UpdateTexture(frame_texture_, nullptr, pixels.pixels(), pixels.width() * 4);
+    SDL_UpdateTexture(backend_->frame_texture, nullptr, pixels.pixels(), pixels.width() * 4);
   } else {
     for (const PixelRect& r : frame.damage()) {
       const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-      SDL_UpdateTexture(frame_texture_, &area, pixels.At(r.x0, r.y0), pixels.width() * 4);
+      SDL_UpdateTexture(backend_->frame_texture, &area, pixels.At(r.x0, r.y0), pixels.width() * 4);
     }
   }
-  stale_ = false;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect dst{view_x_, view_y_, view_w_, view_h_};
-  SDL_RenderCopy(renderer_, frame_texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  backend_->stale = false;
+  SDL_SetRenderDrawColor(backend_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(backend_->renderer);
+  const SDL_Rect dst{backend_->view_x, backend_->view_y, backend_->view_w, backend_->view_h};
+  SDL_RenderCopy(backend_->renderer, backend_->frame_texture, nullptr, &dst);
+  SDL_RenderPresent(backend_->renderer);
 }
 
 }  // namespace engine

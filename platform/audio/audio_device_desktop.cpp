@@ -1,5 +1,3 @@
-#include "platform/audio/audio_device.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -7,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/audio/audio_device.h"
+#include "platform/audio/sound_data_desktop.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -70,9 +70,9 @@ int AudioDevice::Frequency() { return S().frequency; }
 int AudioDevice::Channels() { return S().channels; }
 int AudioDevice::BytesPerSample() { return S().bytes_per_sample; }
 
-ChannelTicket AudioDevice::Start(Mix_Chunk* chunk, int loops, float volume) {
-  if (chunk == nullptr || !Open()) return {};
-  const int channel = Mix_PlayChannel(-1, chunk, loops);
+ChannelTicket AudioDevice::Start(const SoundData* sound, int loops, float volume) {
+  if (sound == nullptr || sound->chunk == nullptr || !Open()) return {};
+  const int channel = Mix_PlayChannel(-1, sound->chunk, loops);
   if (channel < 0 || channel >= kMixChannels) {
     LogDebug("no free mixer channel: {}", Mix_GetError());
     return {};
@@ -83,11 +83,11 @@ ChannelTicket AudioDevice::Start(Mix_Chunk* chunk, int loops, float volume) {
   return {channel, generation};
 }
 
-ChannelTicket AudioDevice::StartMusic(Mix_Music* music, int loops, float volume) {
-  if (music == nullptr || !Open()) return {};
+ChannelTicket AudioDevice::StartMusic(const SoundData* sound, int loops, float volume) {
+  if (sound == nullptr || sound->music == nullptr || !Open()) return {};
   State& s = S();
   if (Mix_PlayingMusic() != 0) return {};
-  if (Mix_PlayMusic(music, loops) != 0) {
+  if (Mix_PlayMusic(sound->music, loops) != 0) {
     LogDebug("music cannot start: {}", Mix_GetError());
     return {};
   }
