@@ -23,6 +23,12 @@ endforeach()
 # thread (platform/app/worker.h), so nothing links the threads library.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# The game catches exceptions in places (a damaged file, a number that does not parse).
+add_compile_options(-fexceptions)
+# Its C++ library has coroutines only under their draft names (platform/scene/task.h).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+
 set(VT_WEB TRUE)
 
 # Libraries whose pieces register themselves are linked whole, as on the desktop; wasm-ld knows

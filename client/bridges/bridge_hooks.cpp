@@ -1,8 +1,7 @@
 #include "client/bridges/bridge_hooks.h"
 
-#include <SDL.h>
-
 #include "platform/log/log.h"
+#include "platform/render/open_url.h"
 
 namespace Vantor {
 
@@ -27,8 +26,8 @@ bool OpenExternalUrl(const std::string& url) {
     return false;
   }
   if (const auto& open = BridgeHooks::Get().openUrl) return open(url);
-  if (SDL_OpenURL(url.c_str()) != 0) {
-    engine::LogWarning("the desktop could not open the address: {}", SDL_GetError());
+  if (std::string error; !engine::OpenUrl(url, error)) {
+    engine::LogWarning("the desktop could not open the address: {}", error);
     return false;
   }
   return true;

@@ -16,8 +16,8 @@ std::shared_ptr<HttpCall> HttpCall::Start(engine::HttpRequest request) {
       c->progress = static_cast<float>(static_cast<double>(received) / static_cast<double>(total));
     }
   };
-  engine::HttpClient::Shared().Send(std::move(request), [call](engine::HttpResponse response) {
-    call->response = std::move(response);
+  engine::HttpClient::Shared().Send(std::move(request), [call](engine::HttpResponse answer) {
+    call->response = std::move(answer);
     call->progress = 1;
     call->done = true;
   });

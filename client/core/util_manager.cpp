@@ -1,15 +1,13 @@
 #include "client/core/util_manager.h"
 
-#include <SDL.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
 
 #include "client/core/game_manager.h"
 #include "platform/app/device.h"
 #include "platform/app/input.h"
+#include "platform/crypto/crypto.h"
 #include "platform/log/log.h"
+#include "platform/render/open_url.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/camera.h"
@@ -128,8 +126,7 @@ bool UtilManager::SendToMail(const std::string& address, const std::string& subj
   if (opener_) {
     opened = opener_(url, error);
   } else {
-    opened = SDL_OpenURL(url.c_str()) == 0;
-    if (!opened) error = SDL_GetError();
+    opened = engine::OpenUrl(url, error);
   }
   if (!opened) engine::LogWarning("support mail: the mail program did not open ({})", error);
   return opened;
@@ -154,16 +151,14 @@ std::string UtilManager::EscapeURL(std::string_view text) {
 }
 
 std::string UtilManager::GetNewGuid() {
-  unsigned char bytes[16];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+  std::uint8_t bytes[16];
+  if (!engine::crypto::RandomBytes(bytes)) {
     std::random_device rd;
     for (auto& b : bytes) b = static_cast<unsigned char>(rd());
   }
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4, random
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-  unsigned char encoded[32] = {};
-  const int n = EVP_EncodeBlock(encoded, bytes, sizeof bytes);
-  std::string out(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(std::max(n, 0)));
+  std::string out = engine::crypto::Base64Encode({reinterpret_cast<const char*>(bytes), sizeof bytes});
   std::erase(out, '/');
   return out;
 }

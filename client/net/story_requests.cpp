@@ -17,8 +17,6 @@ namespace {
 
 using Json = NetworkManager::Json;
 
-constexpr int kHIDDEN_ENDING = StoryKind::kHiddenEnding;
-constexpr int kHAPPY_ENDING = StoryKind::kHappyEnding;
 constexpr int kNORMAL_ENDING = StoryKind::kNormalEnding;
 constexpr int kBAD_ENDING = StoryKind::kBadEnding;
 constexpr int kSIDE_STORY = StoryKind::kSideStory;

@@ -1,27 +1,16 @@
 #include "platform/bundles/bundle.h"
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <initializer_list>
 #include <set>
 
 #include "platform/bundles/byte_io.h"
+#include "platform/bundles/deflate.h"
 #include "platform/bundles/manifest.h"
 #include "platform/log/log.h"
 
 namespace engine {
-
-namespace {
-
-std::uint32_t Crc32(std::span<const std::uint8_t> data) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  // zlib takes at most 4 GiB per call; assets are far below that limit.
-  crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
-  return static_cast<std::uint32_t>(crc);
-}
-
-}  // namespace
 
 std::shared_ptr<Bundle> Bundle::Open(std::string name, std::vector<std::uint8_t> bytes, std::string& error) {
   auto b = std::shared_ptr<Bundle>(new Bundle());
@@ -180,9 +169,7 @@ std::optional<std::vector<std::uint8_t>> Bundle::Inflate(const Entry& e) const {
     raw.assign(stored.begin(), stored.end());
   } else {
     raw.resize(e.rawSize);
-    uLongf outLength = static_cast<uLongf>(e.rawSize);
-    int rc = uncompress(raw.data(), &outLength, stored.data(), static_cast<uLong>(stored.size()));
-    if (rc != Z_OK || outLength != e.rawSize) {
+    if (!InflateExactly(stored, raw)) {
       ReportBadPayload(e, "its compressed data is damaged");
       return std::nullopt;
     }
@@ -257,15 +244,10 @@ std::vector<std::uint8_t> BundleWriter::Finish() const {
     // PNG pictures and Ogg sounds are compressed already: deflating them again costs most of a
     // pack's time and saves next to nothing, so they are stored as they are.
     const bool compressedAlready = HasPrefix(p.raw, {0x89, 'P', 'N', 'G'}) || HasPrefix(p.raw, {'O', 'g', 'g', 'S'});
-    std::vector<std::uint8_t> packed(compressedAlready ? 0 : compressBound(static_cast<uLong>(p.raw.size())));
-    uLongf packedLength = static_cast<uLongf>(packed.size());
-    bool deflated = !compressedAlready &&
-                    compress2(packed.data(), &packedLength, p.raw.data(), static_cast<uLong>(p.raw.size()),
-                              Z_BEST_COMPRESSION) == Z_OK &&
-                    packedLength < p.raw.size();
+    const auto packed = compressedAlready ? std::nullopt : Deflate(p.raw);
     // Other contents that do not shrink are stored as they are, too.
-    std::span<const std::uint8_t> stored =
-        deflated ? std::span<const std::uint8_t>(packed.data(), packedLength) : std::span(p.raw);
+    const bool deflated = packed && packed->size() < p.raw.size();
+    std::span<const std::uint8_t> stored = deflated ? std::span<const std::uint8_t>(*packed) : std::span(p.raw);
     iw.U16(static_cast<std::uint16_t>(asset.size()));
     iw.Text(asset);
     iw.U8(static_cast<std::uint8_t>(p.kind));

@@ -12,6 +12,7 @@
 #include "platform/app/start_work.h"
 #include "platform/bundles/manifest.h"
 #include "platform/log/log.h"
+#include "platform/storage/durable.h"
 #include "platform/storage/folders.h"
 
 namespace engine {
@@ -180,6 +181,7 @@ bool BundleCache::MoveIntoPlaceLocked(const fs::path& temp, const std::string& n
     error = "cannot move the bundle into the cache: " + ec.message();
     return false;
   }
+  PersistSoon();
   auto size = fs::file_size(final_path, ec);
   auto time = fs::last_write_time(final_path, ec);
   if (!ec) verified_[{name, hash}] = {size, time, true};

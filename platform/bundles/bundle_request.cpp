@@ -1,11 +1,10 @@
 #include "platform/bundles/bundle_request.h"
 
-#include <zlib.h>
-
 #include <future>
 #include <mutex>
 
 #include "platform/app/start_work.h"
+#include "platform/bundles/deflate.h"
 #include "platform/bundles/manifest.h"
 
 namespace engine {
@@ -76,8 +75,7 @@ std::unique_ptr<BundleRequest> BundleRequest::FromServer(BundleCache& cache, con
                                                        crc = s->crc, body = std::move(r.body)]() {
             std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
             std::string error;
-            auto actual = crc32(crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size()));
-            if (crc != 0 && static_cast<std::uint32_t>(actual) != crc) {
+            if (crc != 0 && Crc32(bytes) != crc) {
               return std::make_pair(std::shared_ptr<Bundle>(), "bundle " + name + " does not match its CRC");
             }
             auto b = cache->StoreAndLoad(name, hash, {bytes.begin(), bytes.end()}, error);

@@ -1,8 +1,5 @@
 #include "platform/bundles/hash.h"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
 
 namespace engine {
 
@@ -17,24 +14,15 @@ int HexValue(char c) {
 }
 }  // namespace
 
-BundleHasher::BundleHasher() : ctx_(EVP_MD_CTX_new()) {
-  if (ctx_ == nullptr || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("SHA-256 is not available");
-  }
-}
+BundleHasher::BundleHasher() = default;
+BundleHasher::~BundleHasher() = default;
 
-BundleHasher::~BundleHasher() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
-
-void BundleHasher::Add(std::span<const std::uint8_t> data) {
-  if (!data.empty()) EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), data.data(), data.size());
-}
+void BundleHasher::Add(std::span<const std::uint8_t> data) { stream_.Add(data); }
 
 BundleHash BundleHasher::Finish() {
-  std::array<std::uint8_t, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), digest.data(), &length);
+  const std::string digest = stream_.Finish();
   std::array<std::uint8_t, 16> bytes{};
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = digest[i];
+  for (std::size_t i = 0; i < bytes.size() && i < digest.size(); ++i) bytes[i] = static_cast<std::uint8_t>(digest[i]);
   return BundleHash(bytes);
 }
 

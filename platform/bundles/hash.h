@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/crypto/crypto.h"
+
 namespace engine {
 
 class BundleHash {
@@ -27,7 +29,8 @@ class BundleHash {
   [[nodiscard]] const std::array<std::uint8_t, 16>& bytes() const { return bytes_; }
 
   friend bool operator==(const BundleHash&, const BundleHash&) = default;
-  friend auto operator<=>(const BundleHash&, const BundleHash&) = default;
+  // Spelled out: the browser build's C++ library has no <=> for arrays.
+  friend bool operator<(const BundleHash& a, const BundleHash& b) { return a.bytes_ < b.bytes_; }
 
  private:
   std::array<std::uint8_t, 16> bytes_{};
@@ -45,7 +48,7 @@ class BundleHasher {
   BundleHash Finish();
 
  private:
-  void* ctx_;
+  crypto::Sha256Stream stream_;
 };
 
 }  // namespace engine

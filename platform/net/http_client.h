@@ -1,17 +1,15 @@
 #pragma once
-// The HTTP client: libcurl's multi interface on one worker thread. Callers hand over a request and
-// a completion; the worker only stores the outcome and posts the completion (and progress) to the
-// main-thread dispatcher, so callbacks run on the main thread during the frame loop.
+// The HTTP client: libcurl's multi interface on one worker thread on the desktop, the browser's
+// fetch in the browser build. Callers hand over a request and a completion; the backend only
+// stores the outcome and posts the completion (and progress) to the main-thread dispatcher, so
+// callbacks run on the main thread during the frame loop.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,22 +59,13 @@ class HttpClient {
   static std::string Escape(const std::string& text);
   static std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields);
 
-  struct Transfer;  // one request while the worker owns it
+  struct Transfer;  // one request while the backend owns it
+  struct Backend;   // libcurl's worker on the desktop, the browser's fetch in the browser build
 
  private:
-  void Run();
-  void StartPending();
-  void Finish(Transfer* t, int curl_code);
-
-  mutable std::mutex mutex_;
-  std::vector<std::unique_ptr<Transfer>> pending_;
-  std::vector<std::uint64_t> cancelled_;
-  std::map<std::uint64_t, std::unique_ptr<Transfer>> running_;
   std::atomic<std::uint64_t> next_id_{1};
-  std::atomic<bool> stop_{false};
   std::atomic<std::size_t> in_flight_{0};
-  void* multi_ = nullptr;
-  std::thread worker_;
+  std::unique_ptr<Backend> backend_;
 };
 
 }  // namespace engine

@@ -74,6 +74,27 @@ class [[nodiscard]] Task {
 
     Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
+#ifdef __EMSCRIPTEN__
+    // The browser build waits for the page through Asyncify, which cannot carry tail calls, so a
+    // finished task resumes its awaiter by a plain call; one that finished while its awaiter was
+    // still starting it lets the awaiter go on by itself (see Task::await_suspend).
+    bool runningInline = false;
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+        auto& p = h.promise();
+        if (p.continuation) {
+          if (!p.runningInline) p.continuation.resume();
+          return;
+        }
+        if (p.state) {
+          p.state->done = true;
+          p.state->error = p.error;
+        }
+      }
+      void await_resume() noexcept {}
+    };
+#else
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
       coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
@@ -87,6 +108,7 @@ class [[nodiscard]] Task {
       }
       void await_resume() noexcept {}
     };
+#endif
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
@@ -112,11 +134,23 @@ class [[nodiscard]] Task {
 
   // Awaiting a task runs it inside the awaiting one.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+#ifdef __EMSCRIPTEN__
+  bool await_suspend(Handle parent) noexcept {
+    handle_.promise().state = parent.promise().state;
+    handle_.promise().continuation = parent;
+    handle_.promise().runningInline = true;
+    handle_.resume();
+    if (handle_.done()) return false;  // finished at once: the awaiter goes on
+    handle_.promise().runningInline = false;
+    return true;
+  }
+#else
   coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
     handle_.promise().state = parent.promise().state;
     handle_.promise().continuation = parent;
     return handle_;
   }
+#endif
   void await_resume() const {
     if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
   }

@@ -1,25 +1,16 @@
 #include "platform/services/jwt.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-
 #include <array>
 #include <stdexcept>
+
+#include "platform/crypto/crypto.h"
 
 namespace engine::jwt {
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-std::string Hmac(std::string_view key, std::string_view data) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-       reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(), &length);
-  return {reinterpret_cast<const char*>(out.data()), length};
-}
+std::string Hmac(std::string_view key, std::string_view data) { return crypto::HmacSha256(key, data); }
 
 }  // namespace
 
@@ -106,8 +97,7 @@ std::optional<nlohmann::json> VerifyHs256(std::string_view token, std::string_vi
   const auto signature = Base64UrlDecode(parts->signature);
   if (!signature) return std::nullopt;
   const std::string expected = Hmac(key, std::string(parts->head) + "." + std::string(parts->body));
-  if (signature->size() != expected.size() ||
-      CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0) {
+  if (!crypto::EqualInConstantTime(*signature, expected)) {
     return std::nullopt;
   }
   return ParseObject(parts->body);
@@ -121,7 +111,7 @@ std::optional<nlohmann::json> ReadClaims(std::string_view token) {
 
 std::string RandomHex(std::size_t bytes) {
   std::string raw(bytes, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1) {
+  if (!crypto::RandomBytes({reinterpret_cast<std::uint8_t*>(raw.data()), raw.size()})) {
     throw std::runtime_error("the system's random generator failed");
   }
   static constexpr char kHex[] = "0123456789abcdef";

@@ -1,10 +1,9 @@
 #include "platform/services/oauth1_signer.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/crypto/crypto.h"
 
 namespace engine::oauth1 {
 namespace {
@@ -67,14 +66,7 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
-std::string Base64(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  const int n =
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                      reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(n));
-  return out;
-}
+std::string Base64(std::string_view bytes) { return crypto::Base64Encode(bytes); }
 
 Params QueryParams(std::string_view url) {
   Params params;
@@ -139,11 +131,7 @@ std::string SignatureBase(std::string_view method, std::string_view url, const P
 std::string HmacSha1Signature(std::string_view base, std::string_view consumerSecret,
                               std::string_view tokenSecret) {
   const std::string key = Escape(consumerSecret) + "&" + Escape(tokenSecret);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
-       reinterpret_cast<const unsigned char*>(base.data()), base.size(), digest, &length);
-  return Base64(std::string_view(reinterpret_cast<const char*>(digest), length));
+  return Base64(crypto::HmacSha1(key, base));
 }
 
 namespace {

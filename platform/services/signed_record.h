@@ -1,6 +1,6 @@
 #pragma once
 // A record signed by an outside service with the private half of an asymmetric key pair
-// (Ed25519 through OpenSSL), so anyone holding the public half can check that the service wrote
+// (Ed25519 through platform/crypto), so anyone holding the public half can check that the service wrote
 // it and that nothing in it changed. The text is a JSON object:
 //   {"Payload": Base64url of the body's JSON text, "Signature": Base64url of the signature}
 // A service may add plain fields of its own beside these two; only the payload is signed.

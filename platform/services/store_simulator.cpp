@@ -1,12 +1,11 @@
 #include "platform/services/store_simulator.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "platform/crypto/crypto.h"
 #include "platform/log/log.h"
 #include "platform/services/signed_record.h"
 #include "platform/storage/atomic_file.h"
@@ -145,7 +144,7 @@ void StoreSimulator::ConfirmPendingPurchase(const std::string& product) {
 
 std::string StoreSimulator::NewTransactionId() const {
   std::array<unsigned char, 12> raw{};
-  if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) {
+  if (!crypto::RandomBytes(raw)) {
     LogError("store: no random bytes for a transaction id");
   }
   static constexpr char kHex[] = "0123456789abcdef";

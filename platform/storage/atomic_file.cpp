@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/log/log.h"
+#include "platform/storage/durable.h"
 
 namespace engine {
 namespace {
@@ -59,7 +60,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     ::unlink(temp.c_str());
     return false;
   }
-  SyncFolder(path.parent_path());
+  // The rename is only durable once the folder entry is lasting too.
+  MakeDurable(path.parent_path());
   return true;
 }
 
