@@ -152,7 +152,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, std::string& erro
 }
 
 void Window::PumpEvents(App& /*app*/) {
-  // The page delivers its events between frames, straight into the input queue.
+  // The page runs its events (input, answers of fetch, the canvas shown) only while the game yields
+  // to it: once a frame at least, however busy the frames are.
+  emscripten_sleep(0);
 }
 
 bool Window::WaitEvents(double seconds) {
