@@ -34,6 +34,9 @@ const kMaxDifferentShare = 0.06;
 const kVisibleDifference = 64;
 const kTimeoutMs = 8 * 60 * 1000;
 
+// What a failure must not leave running.
+const cleanups = [];
+process.on('exit', () => { for (const c of cleanups) c(); });
 function fail(message) {
   console.error(`web test: ${message}`);
   process.exit(1);
@@ -68,6 +71,7 @@ fs.writeFileSync(path.join(work, 'server.json'), JSON.stringify({test_provider_k
 const backend = spawn(server, ['--listen', '127.0.0.1:0', '--db', path.join(work, 'server.db'), '--content', content,
                                '--web', web, '--config', path.join(work, 'server.json')],
                       {stdio: ['ignore', 'pipe', 'inherit']});
+cleanups.push(() => backend.kill('SIGTERM'), () => fs.rmSync(work, {recursive: true, force: true}));
 const base = await new Promise((resolve, reject) => {
   let seen = '';
   backend.stdout.on('data', (chunk) => {
@@ -106,7 +110,8 @@ try {
   for (;;) {
     const state = await page.evaluate(() => ({
       exit: window.vtExit,
-      top: window.Module && Module.calledRun ? Module.ccall('vt_top_screen', 'string', [], []) : '',
+      // The export itself: ccall answers with a promise while the game waits for the page.
+      top: window.Module && Module.calledRun ? Module.UTF8ToString(Module._vt_top_screen()) : '',
     }));
     if (state.top && screens[screens.length - 1] !== state.top) screens.push(state.top);
     if (titleMs === null && state.top === 'UITitle') {
