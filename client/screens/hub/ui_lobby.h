@@ -141,7 +141,7 @@ class UILobby : public Vantor::VtLayer {
   void ShowAutomaticPopup();
   void OnDragFinish(int id, int index);
   void OnChangeTopLayer(Vantor::VtLayer* layer);
-  void OnApplicationFocus(bool focus);
+  void OnApplicationFocus(bool focus) override;
   [[nodiscard]] static int PurchasedCount(int productId);
 
   Vantor::DragEvent* m_DragEvent = nullptr;
