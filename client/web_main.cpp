@@ -13,6 +13,9 @@
 #include "client/app/backend_choice.h"
 #include "client/core/game_manager.h"
 #include "client/game_loop.h"
+#include "client/player_script.h"
+#include "platform/app/time.h"
+#include "platform/scene/scene_object.h"
 #include "platform/storage/folders.h"
 
 namespace {
@@ -76,6 +79,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vt_top_screen() {
   }
   return name.c_str();
 }
+
+// Whether the object at `path` (a player script's path, "UILobby/Pages") is shown now.
+extern "C" EMSCRIPTEN_KEEPALIVE int vt_shown(const char* path) {
+  engine::SceneObject* o = veridane::PlayerScript::FindPath(path);
+  return o != nullptr && o->activeInHierarchy() ? 1 : 0;
+}
+
+// Frames the game has run, for a test that measures what a frame costs.
+extern "C" EMSCRIPTEN_KEEPALIVE double vt_frames() { return static_cast<double>(engine::Time::frameCount()); }
 
 int main() {
   if (vt_mount_folders(kDataDir, kCacheDir) == 0) {
