@@ -121,6 +121,7 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   Take(j, "calls_per_second", config.calls_per_second);
   Take(j, "sync_full", config.sync_full);
   Take(j, "last_good_copy_seconds", config.last_good_copy_seconds);
+  Take(j, "trust_offerwall_claims", config.trust_offerwall_claims);
   Take(j, "access_log", config.access_log);
   if (const auto faults = j.find("faults"); faults != j.end()) {
     std::string error;

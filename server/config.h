@@ -54,6 +54,10 @@ struct ServerConfig {
   // How often a last good copy of the database is made beside it while it changes (and at the
   // end); 0 keeps none.
   int last_good_copy_seconds = 300;
+  // Take a client's offerwall claim of clovers at its word. Only for the embedded backend, whose
+  // offerwall service runs in the same process as the game; a deployment grants only the credits
+  // the service reports to it.
+  bool trust_offerwall_claims = false;
   bool access_log = true;
   // Failures on purpose, for tests ("fail=0.2,lose=0.1,seed=7", aimed with
   // "only=onUpdateUserData,first=4"); none by default.

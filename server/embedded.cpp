@@ -13,6 +13,8 @@ ServerConfig EmbeddedConfig(const engine::EmbeddedBackendOptions& options) {
   ServerConfig config;
   config.threads = 16;
   config.access_log = false;
+  // The game's offerwall service runs in this process and reports to the game only.
+  config.trust_offerwall_claims = true;
   if (const char* file = std::getenv(kBackendConfigVariable); file != nullptr && *file != '\0') {
     // A bad file leaves the defaults whole rather than half overlaid.
     ServerConfig loaded = config;
@@ -64,7 +66,7 @@ class EmbeddedService final : public engine::EmbeddedBackend {
       // Only a file found damaged before is given up: the player has seen why and chosen.
       if (options.recovery == engine::EmbeddedRecovery::kRestoreLastGood) RestoreLastGood(config.db);
       if (options.recovery == engine::EmbeddedRecovery::kStartOver) SetAsideDamagedDatabase(config.db);
-      service_ = std::make_unique<Service>(config);
+      service_ = std::make_unique<Service>(config, options.clock ? options.clock : Clock(SystemNowMs));
     } catch (const DatabaseRefused& e) {
       engine::LogError("embedded backend: {}", e.what());
       error.kind = e.kind() == DatabaseRefused::Kind::kDamaged

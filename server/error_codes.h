@@ -12,6 +12,10 @@ inline constexpr int kErrorUnaccounted = 2003;      // a count changes by what t
 inline constexpr int kErrorGainNotAllowed = 2004;   // a count rises under a tag that only spends
 inline constexpr int kErrorProtectedKey = 2005;     // the packet sets a value only the server sets
 inline constexpr int kErrorAccountTooLarge = 2006;  // the account's data would outgrow its limit
+inline constexpr int kErrorUnknownKey = 2007;       // a key the user data lacks, a wrong type, a code misspelt
+inline constexpr int kErrorPriceMismatch = 2008;    // a price or reward other than the tables give
+inline constexpr int kErrorNotAllowed = 2009;       // owned, claimed or granted before, too early, out of order
+inline constexpr int kErrorNoTables = 2010;         // the server holds no tables to price the request by
 // Purchases, mail and rewards that outside services prove.
 inline constexpr int kErrorBadProof = 2101;        // a receipt or reward proof that does not check
 inline constexpr int kErrorProofUsed = 2102;       // a proof spent before

@@ -1,12 +1,14 @@
 #include "server/functions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <thread>
 
 #include "platform/log/log.h"
+#include "server/economy/account_history.h"
 #include "server/economy/content_tables.h"
+#include "server/economy/renewal.h"
+#include "server/economy/user_json.h"
 #include "server/error_codes.h"
 #include "server/json_limits.h"
 #include "server/packet.h"
@@ -22,14 +24,10 @@ CallOutcome Fail(std::string status, std::string message) {
 CallOutcome Answer(const Json& value) { return {{}, {}, value.dump()}; }
 CallOutcome ErrorAnswer(int code) { return Answer(Json{{"ERROR", code}}); }
 
+// A stamp is a time as the user data writes times.
 std::optional<std::int64_t> ParseStamp(const nlohmann::json& v) {
-  if (v.is_number_integer()) return v.get<std::int64_t>();
-  if (!v.is_string()) return std::nullopt;
-  const auto& s = v.get_ref<const std::string&>();
-  std::int64_t out = 0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  return out;
+  if (v.is_object() || v.is_array()) return std::nullopt;
+  return economy::TimeOf(Json(v));
 }
 
 bool IsRequestId(const nlohmann::json& v) {
@@ -55,11 +53,7 @@ std::optional<CallOutcome> CheckCaller(const nlohmann::json& data, const Tokens:
 }  // namespace
 
 Functions::Functions(Store& store, const ServerConfig& config, Clock clock)
-    : store_(store),
-      config_(config),
-      clock_(std::move(clock)),
-      faults_(config.faults),
-      content_(config.content) {
+    : store_(store), config_(config), clock_(std::move(clock)), tables_(config.content), faults_(config.faults) {
   if (faults_.Any()) engine::LogWarning("faults on purpose: {}", config.faults.ToString());
   if (config.store_public_key.empty())
     engine::LogWarning("no store_public_key is set: no purchase can be proven, and none is granted");
@@ -117,6 +111,7 @@ CallOutcome Functions::ServerData() {
 }
 
 CallOutcome Functions::GetAll(const nlohmann::json&, const Tokens::Claims& auth) {
+  const auto tables = tables_.Current();
   Json answer;
   store_.Transact([&](Transaction& t) {
     auto account = t.LoadAccount(auth.uid);
@@ -126,6 +121,10 @@ CallOutcome Functions::GetAll(const nlohmann::json&, const Tokens::Claims& auth)
     if (account->flagged) {
       answer = Json{{"ERROR", kErrorAbuse}};
       return false;
+    }
+    // An account of the old story rules is renewed here, with its refund, once.
+    if (tables && economy::RenewLegacyAccount(account->data, *tables, clock_())) {
+      engine::LogInfo("account {} renewed to the new story rules", auth.uid);
     }
     // A new session on every get-all; an older device's stamp stops matching.
     account->session_dt = std::max(clock_(), account->session_dt + 1);
@@ -152,9 +151,10 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
     request_id = id->get<std::string>();
   }
 
+  const auto tables = tables_.Current();
   // Purchases and ad rewards are taken out of the packet once proven: each run works on a copy.
   const bool proven_parts = proofs::HasPurchasePart(packet) || proofs::ClaimsAdReward(packet);
-  const ShopLookup shops = proven_parts ? ShopTables() : ShopLookup();
+  const ShopLookup shops = proven_parts ? ShopTables(tables) : ShopLookup();
 
   Json answer;
   std::optional<std::string> repeated;
@@ -188,7 +188,10 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
         return false;
       }
     }
-    auto result = ApplyPacket(account->data, own ? *own : packet);
+    economy::AccountHistory history(t, auth.uid);
+    const std::int64_t now = clock_();
+    const economy::RuleContext rules{tables.get(), now, &history, config_.trust_offerwall_claims};
+    auto result = ApplyPacket(account->data, own ? *own : packet, rules);
     if (result.error != 0) {
       engine::LogInfo("update of {} refused ({}): {}", auth.uid, result.error, result.detail);
       answer = Json{{"ERROR", result.error}};
@@ -206,6 +209,15 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
           result.log->contains("DT") ? ParseStamp((*result.log)["DT"]).value_or(clock_()) : clock_();
       t.AppendLog(auth.uid, dt, (*result.log)["TAG"].get<std::string>(), *result.log);
     }
+    if (!result.ledger.empty()) {
+      std::vector<LedgerRow> rows;
+      rows.reserve(result.ledger.size());
+      for (const auto& change : result.ledger) {
+        rows.push_back({auth.uid, request_id, result.ledger_tag, change.key, change.item, change.change,
+                        change.balance, now});
+      }
+      t.AppendLedger(rows);
+    }
     t.SaveAccount(*account);
     answer = std::move(result.answer);
     for (const auto& [key, value] : answer_of_proofs.items()) answer[key] = account->data[key];
@@ -216,9 +228,8 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
   return Answer(answer);
 }
 
-Functions::ShopLookup Functions::ShopTables() {
-  auto tables = content_.Current();
-  return [tables = std::move(tables)](int product) { return tables ? tables->ShopByProduct(product) : nullptr; };
+Functions::ShopLookup Functions::ShopTables(const std::shared_ptr<const economy::ContentTables>& tables) {
+  return [tables](int product) { return tables ? tables->ShopByProduct(product) : nullptr; };
 }
 
 std::optional<int> Functions::TakeProvenParts(Json& packet, Account& account, const ShopLookup& shops,

@@ -47,9 +47,9 @@ class Functions {
   CallOutcome GetAll(const nlohmann::json& data, const Tokens::Claims& auth);
   CallOutcome UpdateUserData(const nlohmann::json& data, const Tokens::Claims& auth);
   CallOutcome UpdateActiveDt(const nlohmann::json& data, const Tokens::Claims& auth);
-  // The shop entries of the content served now, by product id.
+  // The shop entries of `tables`, by product id.
   using ShopLookup = std::function<const economy::ShopRow*(int)>;
-  ShopLookup ShopTables();
+  static ShopLookup ShopTables(const std::shared_ptr<const economy::ContentTables>& tables);
   // Takes what outside services must prove (purchases, ad rewards) out of `packet` once proven,
   // applying the purchases to `account`; `answer` gets the keys they changed. The error code of
   // the refusal (logged) when something is not proven.
@@ -60,8 +60,8 @@ class Functions {
   const ServerConfig& config_;
   Clock clock_;
   AccountLocks accounts_;
+  economy::ContentLibrary tables_;
   Faults faults_;
-  economy::ContentLibrary content_;
 };
 
 }  // namespace backend

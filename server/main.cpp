@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "server/config.h"
+#include "server/economy/ledger_check.h"
 #include "server/log_audit.h"
 #include "server/postgres/open_store.h"
 #include "server/service.h"
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
   app.add_flag("--check-log", check_log,
                "report log entries stored more than once for an account (a request applied twice) and exit, "
                "1 when there are any");
+  // Parent options may follow a command too: veridane-server ledger UID --db FILE.
+  app.fallthrough();
+  std::string ledger_uid;
+  auto* ledger = app.add_subcommand("ledger", "print an account's ledger: time, request, tag, key, item, change, balance");
+  ledger->add_option("UID", ledger_uid, "the account's user id")->required();
+  auto* check = app.add_subcommand("check",
+                                   "confirm every account's counts equal its starting grant plus its ledger");
   CLI11_PARSE(app, argc, argv);
 
   backend::ServerConfig config;
@@ -97,6 +105,29 @@ int main(int argc, char** argv) {
       return repeated.empty() ? 0 : 1;
     }
     if (restore) backend::RestoreLastGood(config.db);
+    if (ledger->parsed()) {
+      backend::SqliteStore store(config.db);
+      store.Transact([&](backend::Transaction& t) {
+        for (const auto& row : t.ReadLedger(ledger_uid)) std::cout << backend::economy::FormatLedgerRow(row) << "\n";
+        return false;
+      });
+      return 0;
+    }
+    if (check->parsed()) {
+      backend::SqliteStore store(config.db);
+      std::optional<backend::economy::LedgerMismatch> bad;
+      std::size_t accounts = 0;
+      store.Transact([&](backend::Transaction& t) {
+        bad = backend::economy::CheckAllLedgers(t, config.new_user, &accounts);
+        return false;
+      });
+      if (bad) {
+        std::cout << "account " << bad->uid << ": " << bad->why << "\n";
+        return 1;
+      }
+      std::cout << accounts << " accounts: every count is the starting grant plus the ledger\n";
+      return 0;
+    }
     if (!flag_uid.empty()) {
       std::unique_ptr<backend::Store> store = backend::OpenStore(config);
       if (!store) store = std::make_unique<backend::SqliteStore>(config.db);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -56,6 +58,10 @@ const std::vector<const char*>& Migrations() {
          DROP TABLE purchases;
          CREATE TABLE used_proofs (source TEXT NOT NULL, proof_id TEXT NOT NULL, uid TEXT NOT NULL,
            dt INTEGER NOT NULL, PRIMARY KEY (source, proof_id));)",
+      R"(CREATE TABLE ledger (id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT NOT NULL, request_id TEXT NOT NULL,
+           tag TEXT NOT NULL, count_key TEXT NOT NULL, item INTEGER NOT NULL, change INTEGER NOT NULL,
+           balance INTEGER NOT NULL, server_ms INTEGER NOT NULL);
+         CREATE INDEX ledger_uid ON ledger (uid, id);)",
   };
   return steps;
 }
@@ -552,6 +558,63 @@ class SqliteTransaction final : public Transaction {
     r.Text(1, uid);
     std::vector<Json> out;
     while (r.Step()) out.push_back(Json::parse(r.ColText(0)));
+    return out;
+  }
+  void AppendLedger(const std::vector<LedgerRow>& rows) override {
+    if (rows.empty()) return;
+    // One statement for up to four rows (a request changes few counts), inside the commit.
+    Writing("g", rows.front().uid, [rows](SqliteStore::Connection& c) {
+      static const std::array<std::string, 4> sql = [] {
+        std::array<std::string, 4> out;
+        std::string values;
+        for (int n = 0; n < 4; ++n) {
+          const int p = n * 8;
+          if (n > 0) values += ", ";
+          values += "(?" + std::to_string(p + 1);
+          for (int k = 2; k <= 8; ++k) values += ", ?" + std::to_string(p + k);
+          values += ")";
+          out[n] = "INSERT INTO ledger (uid, request_id, tag, count_key, item, change, balance, server_ms) VALUES " +
+                   values;
+        }
+        return out;
+      }();
+      for (std::size_t first = 0; first < rows.size(); first += 4) {
+        const std::size_t n = std::min<std::size_t>(4, rows.size() - first);
+        auto q = c.Q(sql[n - 1].c_str());
+        for (std::size_t i = 0; i < n; ++i) {
+          const LedgerRow& r = rows[first + i];
+          const int p = static_cast<int>(i) * 8;
+          q.Text(p + 1, r.uid)
+              .Text(p + 2, r.request_id)
+              .Text(p + 3, r.tag)
+              .Text(p + 4, r.key)
+              .Int(p + 5, r.item)
+              .Int(p + 6, r.change)
+              .Int(p + 7, r.balance)
+              .Int(p + 8, r.server_ms);
+        }
+        q.Run();
+      }
+    });
+  }
+  std::vector<LedgerRow> ReadLedger(const std::string& uid) override {
+    Reading("g", uid);
+    auto r = c_.Q(
+        "SELECT request_id, tag, count_key, item, change, balance, server_ms FROM ledger WHERE uid = ?1 "
+        "ORDER BY id");
+    r.Text(1, uid);
+    std::vector<LedgerRow> out;
+    while (r.Step()) {
+      out.push_back({uid, r.ColText(0), r.ColText(1), r.ColText(2), r.ColInt(3), r.ColInt(4), r.ColInt(5),
+                     r.ColInt(6)});
+    }
+    return out;
+  }
+  std::vector<std::string> ListAccounts() override {
+    // Any account may be added meanwhile; a list is a snapshot for the checking command.
+    auto r = c_.Q("SELECT uid FROM accounts ORDER BY uid");
+    std::vector<std::string> out;
+    while (r.Step()) out.push_back(r.ColText(0));
     return out;
   }
   bool RecordPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id,

@@ -21,6 +21,18 @@ struct Account {
   Json data = Json::object();   // the user data, without its session stamp
 };
 
+// One accepted change of a count: the ledger an account's counts are checked against.
+struct LedgerRow {
+  std::string uid;
+  std::string request_id;  // empty when the request named none
+  std::string tag;         // the log entry's tag; empty for a change without one
+  std::string key;         // the count map: "ITEM", "CONSUME_ITEM" or "INTIMACY"
+  long long item = 0;      // the item or character code in it
+  long long change = 0;
+  long long balance = 0;  // the count after the change
+  std::int64_t server_ms = 0;
+};
+
 struct ProviderLink {
   std::string provider;      // "google.com", "facebook.com", ...
   std::string federated_id;  // the account's id at that provider
@@ -46,6 +58,11 @@ class Transaction {
   virtual void AppendLog(const std::string& uid, std::int64_t dt, const std::string& tag,
                          const Json& entry) = 0;
   virtual std::vector<Json> ReadLog(const std::string& uid) = 0;
+  // The ledger, in the order its rows were written; one request's rows are appended together.
+  virtual void AppendLedger(const std::vector<LedgerRow>& rows) = 0;
+  virtual std::vector<LedgerRow> ReadLedger(const std::string& uid) = 0;
+  // Every account's user id, in order.
+  virtual std::vector<std::string> ListAccounts() = 0;
   // Records one accepted purchase of an account. A store transaction is recorded once per
   // account: false (and nothing stored) when the account recorded `transaction_id` before. An
   // empty transaction id (a grant without a store, as a page visit) is always recorded, and

@@ -14,10 +14,9 @@
 // Each call carries a request id of its own, as the game's do, so the server looks it up and
 // keeps the answer in its window; --no-request-ids leaves them out, to see what that costs.
 //
-// Every client alternates a clover spend (a bought choice) and an ad reward of one clover, with a
-// saved story position, so each call is checked, patched, logged and stored. Each ad reward carries
-// a fresh proof, signed by the client with the run's own ad key as the ad network would (outside
-// the timed call), so the service checks and spends a proof on every other call.
+// Every client alternates buying a heart with clovers and spending it on a bad ending, with a saved
+// story position, so each call is checked against the demo's tables, patched, logged, written to
+// the ledger and stored.
 //
 // With --slow or --big-mb the run has two halves of --seconds each: the clients alone, then the
 // clients beside a disturbance, and the figures of both halves are compared:
@@ -44,12 +43,16 @@
 
 #include "server/postgres/local/local_cluster.h"
 #include "server/postgres/open_store.h"
-#include "platform/services/signed_record.h"
 #include "server/service.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Enough clovers for every heart a run buys; the demo's heart costs ten.
+constexpr long long kStartClovers = 1'000'000'000;
+constexpr long long kStartHearts = 3;
+constexpr long long kHeartPrice = 10;
 
 struct Client {
   std::string uid, token;
@@ -222,7 +225,6 @@ struct Settings {
   int big_mb = 0;
   int big_threads = 4;
   bool no_request_ids = false;
-  std::string ad_private_key;  // signs the ad rewards' proofs
 };
 
 // One measured run of the clients against `services` (all on one store); the disturbances go to
@@ -258,51 +260,54 @@ int Measure(const char* label, const std::vector<backend::Service*>& services, c
   std::size_t state_index = 0;  // clients take the instances in turn
   for (auto& s : state) {
     threads.emplace_back([&, port = services[state_index++ % services.size()]->port()] {
-      // A lean client: requests built once, one kept-alive socket, answers read by their length,
-      // so the machine's time goes to the service rather than to the load generator.
-      std::string requests[2];
-      std::size_t id_at[2] = {};
-      int proofs = 0;
-      // The ad reward (0) is built afresh for each call, with a proof of its own.
-      const auto build = [&](int odd) {
-        // A saved position and a paid choice or an ad reward: typical story requests.
+      // A lean client: one kept-alive socket, answers read by their length, so the machine's time
+      // goes to the service rather than to the load generator. The counts are the client's own,
+      // as the game sends them.
+      long long clovers = kStartClovers, hearts = kStartHearts, spent_clovers = 0, spent_hearts = 0, bad = 0;
+      const auto next = [&](int i) {
+        const int odd = i % 2;
+        // A saved position and a heart bought with clovers or spent on a bad ending: typical
+        // story requests.
         nlohmann::json packet = {
-            {"FOLLOWING", {{"INDEX", 101}, {"SCRIPT_INDEX", odd}, {"SELECT", {{std::to_string(odd), odd}}}}},
-            {"ITEM", {{"2000", 30 - odd}}},
-            {"LOG",
-             {{"TAG", odd == 1 ? "BuySelect" : "SDRewardedAd"},
-              {"KEY", 2000},
-              {"VALUE", odd == 1 ? -1 : 1},
-              {"DT", odd},
-              {"REWARD", nullptr}}}};
+            {"FOLLOWING", {{"INDEX", 1001}, {"SCRIPT_INDEX", odd}, {"SELECT", {{"102", odd}}}}}};
         if (odd == 0) {
-          const auto proof = engine::signed_record::Sign(
-              {{"id", s.uid + "." + std::to_string(proofs++)}, {"account", s.uid}, {"unit", "bench"}},
-              settings.ad_private_key);
-          packet["LOG"]["PROOF"] = proof ? proof->dump() : std::string();
+          packet["ITEM"] = {{"2000", clovers - kHeartPrice}, {"1001", hearts + 1}};
+          packet["CONSUME_ITEM"] = {{"2000", spent_clovers + kHeartPrice}};
+          packet["LOG"] = {{"TAG", "ExchangeItem"},
+                           {"DT", i},
+                           {"REWARD", {{{"INDEX", 2000}, {"QTY", -kHeartPrice}}, {{"INDEX", 1001}, {"QTY", 1}}}}};
+        } else {
+          packet["COMPLETE_BAD_ENDING_COUNT"] = bad + 1;
+          packet["ITEM"] = {{"1001", hearts - 1}};
+          packet["CONSUME_ITEM"] = {{"1001", spent_hearts + 1}};
+          packet["LOG"] = {{"TAG", "SpendHeart"}, {"KEY", 1001}, {"VALUE", 1}, {"DT", i}, {"REWARD", nullptr}};
         }
-        requests[odd] = UpdateRequest(s, packet, !no_request_ids);
-        id_at[odd] = requests[odd].find(kIdPlaceholder);
+        return UpdateRequest(s, packet, !no_request_ids);
       };
-      build(0);
-      build(1);
+      const auto accepted = [&](int i) {
+        if (i % 2 == 0) {
+          clovers -= kHeartPrice, spent_clovers += kHeartPrice, ++hearts;
+        } else {
+          --hearts, ++spent_hearts, ++bad;
+        }
+      };
       const auto client_index = static_cast<std::uint64_t>(&s - state.data());
       const int fd = Connect(port);
       std::string buffer;
       while (!go) std::this_thread::yield();
       for (int i = 0; !stop && fd >= 0; ++i) {
         const auto started = Clock::now();
-        auto& request = requests[i % 2];
-        SetRequestId(request, id_at[i % 2], client_index, static_cast<std::uint64_t>(i));
+        std::string request = next(i);
+        SetRequestId(request, request.find(kIdPlaceholder), client_index, static_cast<std::uint64_t>(i));
         const bool ok = SendAll(fd, request) && ReadAnswer(fd, buffer);
         const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         if (ok && buffer.find("ERROR") == std::string::npos) {
+          accepted(i);
           s.latencies_ms[half.load()].push_back(ms);
         } else {
           ++s.failures;
           if (!ok) break;
         }
-        if (i % 2 == 0) build(0);  // the next reward's proof, outside the timed call
       }
       if (fd >= 0) ::close(fd);
     });
@@ -321,7 +326,7 @@ int Measure(const char* label, const std::vector<backend::Service*>& services, c
     if (slow > 0) disturbance.emplace_back([&] { Drip(services[0]->port(), slow, stop, reconnects); });
     for (int b = 0; b < (big_mb > 0 ? big_threads : 0); ++b) {
       disturbance.emplace_back([&, b] {
-        auto request = UpdateRequest(big, {{"NICK", "big" + std::to_string(b)}}, !no_request_ids);
+        auto request = UpdateRequest(big, {{"FOLLOWING", {{"SCRIPT_INDEX", b}}}}, !no_request_ids);
         const std::size_t id_at = request.find(kIdPlaceholder);
         const int fd = Connect(services[0]->port());
         std::string buffer;
@@ -415,15 +420,7 @@ int main(int argc, char** argv) {
 
   const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  // The run's own ad network key: every ad reward is proven, as the service demands.
-  const auto ad_key = engine::signed_record::NewKeyPair();
-  if (!ad_key) {
-    std::fprintf(stderr, "no key pair for the ad proofs\n");
-    return 2;
-  }
-  settings.ad_private_key = ad_key->private_pem;
   backend::ServerConfig config;
-  config.ad_public_key = ad_key->public_pem;
   config.db = db.empty() ? dir / "bench.db" : std::filesystem::path(db);
   config.access_log = false;
   config.sync_full = sync_full;
@@ -434,6 +431,9 @@ int main(int argc, char** argv) {
   config.signups_per_minute = 0;
   config.max_connections_per_address = config.max_connections;
   config.max_account_bytes = static_cast<std::size_t>(settings.big_mb + 8) * 1024 * 1024;
+  // The demo's tables price the requests, as the server prices a player's.
+  config.content = VT_PACKED_CONTENT;
+  config.new_user["ITEM"] = {{"1000", 5}, {"1001", kStartHearts}, {"2000", kStartClovers}};
   int failures = 0;
   {
     backend::Service service(config);

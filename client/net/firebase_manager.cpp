@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <iterator>
 #include <string_view>
 #include <future>
@@ -16,6 +17,18 @@
 
 namespace Vantor {
 namespace {
+
+std::function<std::int64_t()> GameClock() {
+  using namespace std::chrono;
+  const auto wall = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  const auto started = steady_clock::now();
+  const double game = engine::Time::timeFromAnyThread();
+  return [wall, started, game] {
+    const auto real = duration_cast<milliseconds>(steady_clock::now() - started).count();
+    const auto played = static_cast<std::int64_t>((engine::Time::timeFromAnyThread() - game) * 1000.0);
+    return wall + std::max<std::int64_t>(real, played);
+  };
+}
 
 engine::BackendSettings& Settings() {
   static engine::BackendSettings settings;
@@ -70,6 +83,9 @@ void FirebaseManager::CheckAndFixDependenciesAsync(BoolCallback callback) {
   run->recovery = settings.recovery;
   if (settings.backend_url.empty()) {
     if (settings.data_dir.empty()) settings.data_dir = engine::Folders::persistentData() / "backend";
+    // The embedded backend keeps the game's time: the wall clock, or game time where the game runs
+    // ahead of it (a player script's frame time), so what the game counts as due the backend does.
+    if (!settings.embedded_clock) settings.embedded_clock = GameClock();
     // The build packs the content it serves beside the built-in copy.
     if (settings.content_dir.empty()) {
       std::error_code ec;

@@ -10,6 +10,8 @@ class Time {
   static float deltaTime() { return static_cast<float>(state().delta); }
   static double time() { return state().time; }
   static double realtimeSinceStartup() { return state().realtime; }
+  // Game time as the last frame left it, readable from any thread (a backend's worker, say).
+  static double timeFromAnyThread();
   static long long frameCount() { return state().frames; }
   static int targetFrameRate() { return state().target_fps; }
   static void SetTargetFrameRate(int fps) { state().target_fps = fps; }

@@ -36,7 +36,7 @@ bool BackendConnection::Open(const BackendSettings& settings, std::string& error
     return false;
   }
   auto started = embedded_->Start({settings.data_dir, settings.content_dir, settings.recovery,
-                                   settings.store_public_key, settings.ad_public_key},
+                                   settings.store_public_key, settings.ad_public_key, settings.embedded_clock},
                                   failure_);
   if (!started) {
     error = failure_.message;

@@ -25,6 +25,7 @@ struct BackendSettings {
   // Embedded only: the public keys that prove purchases and ad rewards (see EmbeddedBackendOptions).
   std::string store_public_key;
   std::string ad_public_key;
+  std::function<std::int64_t()> embedded_clock = nullptr;  // embedded only: see EmbeddedBackendOptions::clock
 };
 
 class BackendConnection {

@@ -23,6 +23,9 @@ struct EmbeddedBackendOptions {
   // those services' settings; a settings file given to the backend may name others.
   std::string store_public_key{};
   std::string ad_public_key{};
+  // The clock the service judges time by (epoch milliseconds), as the game counts time; empty:
+  // the system clock.
+  std::function<std::int64_t()> clock = nullptr;
 };
 
 // Why the backend did not start.

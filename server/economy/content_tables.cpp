@@ -66,7 +66,8 @@ std::optional<std::vector<json>> Rows(const ContentTables::TableReader& read, st
     return fail("the content has no table " + std::string(table));
   }
   json parsed = json::parse(*text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_array()) return fail("table " + std::string(table) + " is not a JSON array");
+  if (parsed.is_discarded() || !parsed.is_array())
+    return fail("table " + std::string(table) + " is not a JSON array");
   std::vector<json> rows;
   rows.reserve(parsed.size());
   for (auto& row : parsed) {
@@ -131,36 +132,48 @@ std::shared_ptr<const ContentTables> ContentTables::FromReader(const TableReader
   const auto investigations = Rows(read, "INVESTIGATE_JOURNAL", false, error);
   const auto promotions = Rows(read, "ADS", false, error);
   const auto profiles = Rows(read, "PROFILE", false, error);
+  const auto legacy_select = Rows(read, "LEGACY_SELECT", false, error);
+  const auto legacy_evidence = Rows(read, "LEGACY_EVIDENCE", false, error);
+  const auto texts = Rows(read, "English/STRING_SERVER", false, error);
+  if (!legacy_select || !legacy_evidence || !texts) return nullptr;
   if (!values || !shop || !directions || !endings || !episodes || !choices || !evidence || !outfits ||
       !intimacy || !bad || !investigations || !promotions || !profiles) {
     return nullptr;
   }
   for (const auto& row : *values) t->values_.emplace(Int32(row, "INDEX"), Int(row, "VALUE"));
   for (const auto& row : *shop) {
-    t->shops.push_back({Int32(row, "INDEX"), Int32(row, "TAB"), Int32(row, "ACTIVE"), Int32(row, "ACTIVE_CONDITION"),
-                        Int(row, "STDT"), Int(row, "EDDT"), Int32(row, "MAX_PURCHASE"), Items(row, "ITEM"),
-                        Int32(row, "AOS_ID"), Int32(row, "IOS_ID"), Int32(row, "ADS")});
+    t->shops.push_back({Int32(row, "INDEX"), Int32(row, "TAB"), Int32(row, "ACTIVE"),
+                        Int32(row, "ACTIVE_CONDITION"), Int(row, "STDT"), Int(row, "EDDT"),
+                        Int32(row, "MAX_PURCHASE"), Items(row, "ITEM"), Int32(row, "AOS_ID"),
+                        Int32(row, "IOS_ID"), Int32(row, "ADS")});
   }
   for (const auto& row : *directions) t->directions.push_back(ReadDirection(row));
   for (const auto& row : *endings) t->directions.push_back(ReadDirection(row));
   for (const auto& row : *episodes) {
-    t->episodes.push_back({Int32(row, "INDEX"), Int32(row, "CHAR_CODE"), Int32(row, "SCEN_NUMBER"), Int32(row, "QTY"),
-                           Int32(row, "NEED_TYPE"), Int32(row, "NEED_VALUE")});
+    t->episodes.push_back({Int32(row, "INDEX"), Int32(row, "CHAR_CODE"), Int32(row, "SCEN_NUMBER"),
+                           Int32(row, "QTY"), Int32(row, "NEED_TYPE"), Int32(row, "NEED_VALUE")});
   }
   for (const auto& row : *choices) {
-    ChoiceRow c{Int32(row, "SELECT_INDEX"), Int32(row, "SELECT_CODE"), Int32(row, "QTY"),
-                Int32(row, "ADVERTISEMENT"), Int32(row, "TIME_LIMIT"), Int32(row, "HIDDEN"), {}};
+    ChoiceRow c{Int32(row, "SELECT_INDEX"),
+                Int32(row, "SELECT_CODE"),
+                Int32(row, "QTY"),
+                Int32(row, "ADVERTISEMENT"),
+                Int32(row, "TIME_LIMIT"),
+                Int32(row, "HIDDEN"),
+                {}};
     if (const auto it = row.find("INTIMACY"); it != row.end() && it->is_object()) {
       c.intimacy = {Int32(*it, "INDEX"), Int(*it, "QTY")};
     }
     t->choices.push_back(c);
   }
   for (const auto& row : *evidence) {
-    t->evidence.push_back({Int32(row, "INDEX"), Int32(row, "CLOVER"), Int32(row, "KEY"), Indexes(row, "DIR_INDEX")});
+    t->evidence.push_back(
+        {Int32(row, "INDEX"), Int32(row, "CLOVER"), Int32(row, "KEY"), Indexes(row, "DIR_INDEX")});
   }
   for (const auto& row : *outfits) {
     t->outfits.push_back({Int32(row, "INDEX"), Int32(row, "CHAR_CODE"), Int32(row, "DEFAULT"),
-                          Int32(row, "INTIMACY_LEVEL"), Int32(row, "CLOTH_TYPE"), Int(row, "STDT"), Int(row, "EDDT")});
+                          Int32(row, "INTIMACY_LEVEL"), Int32(row, "CLOTH_TYPE"), Int(row, "STDT"),
+                          Int(row, "EDDT")});
   }
   for (const auto& row : *intimacy) {
     t->intimacy_levels.push_back({Int32(row, "LV"), Int32(row, "MIN"), Int32(row, "MAX")});
@@ -168,11 +181,18 @@ std::shared_ptr<const ContentTables> ContentTables::FromReader(const TableReader
   for (const auto& row : *bad) {
     t->bad_endings.push_back({Int32(row, "BAD_INDEX"), Int32(row, "SCEN_NUMBER"), Int32(row, "CHAR_CODE")});
   }
-  for (const auto& row : *investigations) t->investigations.push_back({Int32(row, "INDEX"), Items(row, "REWARD")});
+  for (const auto& row : *investigations)
+    t->investigations.push_back({Int32(row, "INDEX"), Items(row, "REWARD")});
   for (const auto& row : *promotions) {
     t->promotions.push_back({Text(row, "AOS_SCHEME"), Int32(row, "ITEM_CODE"), Int(row, "ITEM_QTY")});
   }
   for (const auto& row : *profiles) t->characters.push_back(Int32(row, "CHAR_CODE"));
+  for (const auto& row : *legacy_select)
+    t->legacy_select_clovers.emplace(Int32(row, "SELECT_CODE"), Int(row, "QTY"));
+  for (const auto& row : *legacy_evidence) {
+    t->legacy_evidence.emplace(Int32(row, "INDEX"), ItemAmount{Int32(row, "CLOVER"), Int(row, "KEY")});
+  }
+  for (const auto& row : *texts) t->server_texts.emplace(Int32(row, "INDEX"), Text(row, "STRING"));
   t->Index();
   return t;
 }
@@ -234,14 +254,22 @@ std::optional<long long> ContentTables::Value(int key) const {
   if (it == values_.end()) return std::nullopt;
   return it->second;
 }
-const ShopRow* ContentTables::ShopByProduct(int aos_id) const { return Lookup(shop_by_product_, shops, aos_id); }
+const ShopRow* ContentTables::ShopByProduct(int aos_id) const {
+  return Lookup(shop_by_product_, shops, aos_id);
+}
 const ShopRow* ContentTables::Shop(int index) const { return Lookup(shop_by_index_, shops, index); }
-const DirectionRow* ContentTables::Direction(int index) const { return Lookup(direction_, directions, index); }
+const DirectionRow* ContentTables::Direction(int index) const {
+  return Lookup(direction_, directions, index);
+}
 const EpisodeRow* ContentTables::Episode(int index) const { return Lookup(episode_, episodes, index); }
-const ChoiceRow* ContentTables::Choice(int select_index) const { return Lookup(choice_, choices, select_index); }
+const ChoiceRow* ContentTables::Choice(int select_index) const {
+  return Lookup(choice_, choices, select_index);
+}
 const EvidenceRow* ContentTables::Evidence(int index) const { return Lookup(evidence_, evidence, index); }
 const OutfitRow* ContentTables::Outfit(int index) const { return Lookup(outfit_, outfits, index); }
-const BadEndingRow* ContentTables::BadEnding(int index) const { return Lookup(bad_ending_, bad_endings, index); }
+const BadEndingRow* ContentTables::BadEnding(int index) const {
+  return Lookup(bad_ending_, bad_endings, index);
+}
 const InvestigationRow* ContentTables::Investigation(int index) const {
   return Lookup(investigation_, investigations, index);
 }

@@ -153,6 +153,11 @@ class ContentTables {
   std::vector<InvestigationRow> investigations;
   std::vector<PromotionRow> promotions;
   std::vector<int> characters;  // character codes of the profiles (PROFILE)
+  // What the old story rules refund (LEGACY_SELECT, LEGACY_EVIDENCE), first row of each code.
+  std::map<int, long long> legacy_select_clovers;
+  std::map<int, ItemAmount> legacy_evidence;  // evidence -> {clovers, keys} as {code: clovers, qty: keys}
+  // The server's own texts in English (English/STRING_SERVER), for the mail it writes.
+  std::map<int, std::string> server_texts;
 
  private:
   void Index();

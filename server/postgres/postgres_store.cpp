@@ -49,6 +49,10 @@ const std::vector<const char*>& Migrations() {
          DROP TABLE purchases;
          CREATE TABLE IF NOT EXISTS used_proofs (source TEXT NOT NULL, proof_id TEXT NOT NULL, uid TEXT NOT NULL,
            dt BIGINT NOT NULL, PRIMARY KEY (source, proof_id));)",
+      R"(CREATE TABLE IF NOT EXISTS ledger (id BIGSERIAL PRIMARY KEY, uid TEXT NOT NULL,
+           request_id TEXT NOT NULL, tag TEXT NOT NULL, count_key TEXT NOT NULL, item BIGINT NOT NULL,
+           change BIGINT NOT NULL, balance BIGINT NOT NULL, server_ms BIGINT NOT NULL);
+         CREATE INDEX IF NOT EXISTS ledger_uid ON ledger (uid, id);)",
   };
   return steps;
 }
@@ -220,6 +224,34 @@ class PostgresTransaction final : public Transaction {
     std::vector<Json> out;
     out.reserve(static_cast<std::size_t>(r.rows()));
     for (int i = 0; i < r.rows(); ++i) out.push_back(Json::parse(r.Text(i, 0)));
+    return out;
+  }
+  void AppendLedger(const std::vector<LedgerRow>& rows) override {
+    for (const auto& r : rows) {
+      c_.Run(
+          "INSERT INTO ledger (uid, request_id, tag, count_key, item, change, balance, server_ms) "
+          "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+          {r.uid, r.request_id, r.tag, r.key, Num(r.item), Num(r.change), Num(r.balance), Num(r.server_ms)});
+    }
+  }
+  std::vector<LedgerRow> ReadLedger(const std::string& uid) override {
+    const auto r = c_.Run(
+        "SELECT request_id, tag, count_key, item, change, balance, server_ms FROM ledger WHERE uid = $1 "
+        "ORDER BY id",
+        {uid});
+    std::vector<LedgerRow> out;
+    out.reserve(static_cast<std::size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) {
+      out.push_back({uid, r.Text(i, 0), r.Text(i, 1), r.Text(i, 2), r.Int(i, 3), r.Int(i, 4), r.Int(i, 5),
+                     r.Int(i, 6)});
+    }
+    return out;
+  }
+  std::vector<std::string> ListAccounts() override {
+    const auto r = c_.Run("SELECT uid FROM accounts ORDER BY uid", {});
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) out.push_back(r.Text(i, 0));
     return out;
   }
   bool RecordPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id,

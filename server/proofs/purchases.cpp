@@ -92,27 +92,6 @@ bool IsPurchaseMail(const Json& mail, const Claim& claim, const economy::ShopRow
   return true;
 }
 
-// The refund mail of the one-time renewal of an account kept under the old rules: clovers and keys
-// only, sent with the renewal itself (the stored "RENEWAL" 0 becoming 1).
-bool IsRenewalMail(const Json& packet, const Json& data, const std::string& key, const Json& mail) {
-  if (WholeOf(data.value("RENEWAL", Json(1))) != 0 || WholeOf(packet.value("RENEWAL", Json())) != 1) return false;
-  if (!mail.is_object()) return false;
-  for (const auto& [field, value] : mail.items()) {
-    if (field != "MAIL_ID" && field != "TYPE" && field != "TITLE" && field != "MESSAGE" && field != "REWARD") return false;
-  }
-  const Json id = mail.value("MAIL_ID", Json());
-  if (!(id.is_string() && id.get<std::string>() == key) || WholeOf(mail.value("TYPE", Json())) != kMailTypeInApp)
-    return false;
-  const Json reward = mail.value("REWARD", Json());
-  if (!reward.is_array()) return false;
-  for (const Json& r : reward) {
-    const auto code = r.is_object() ? WholeOf(r.value("INDEX", Json())) : std::nullopt;
-    const auto qty = r.is_object() ? WholeOf(r.value("QTY", Json())) : std::nullopt;
-    if (r.size() != 2 || (code != 2000 && code != 1000) || !qty || *qty < 0) return false;
-  }
-  return true;
-}
-
 // The receipt's entry for `product` (and `transaction` when given).
 const Json* ReceiptEntry(const Proof& receipt, const std::string& product, const std::string* transaction) {
   const auto list = receipt.body.find("purchases");
@@ -177,14 +156,9 @@ PurchaseResult TakePurchases(Json& packet, Json& data, const PurchaseContext& co
       }
     }
   }
-  std::optional<std::string> renewal_mail;
   for (const auto& [key, value] : new_mails) {
     const bool claimed = std::any_of(claims.begin(), claims.end(), [&](const Claim& c) { return c.key == key; });
     if (claimed) continue;
-    if (!renewal_mail && IsRenewalMail(packet, data, key, *value)) {
-      renewal_mail = key;
-      continue;
-    }
     return refuse(kErrorMailNotAllowed, "mail " + key + " is not a purchase's; mail is the server's");
   }
 
@@ -241,9 +215,7 @@ PurchaseResult TakePurchases(Json& packet, Json& data, const PurchaseContext& co
   // What is left of the packet applies as any update.
   if (!new_mails.empty()) {
     Json& left = packet["MAIL"];
-    for (const auto& [key, value] : new_mails) {
-      if (key != renewal_mail) left.erase(key);  // the renewal's refund applies with the renewal
-    }
+    for (const auto& [key, value] : new_mails) left.erase(key);
     if (left.empty()) packet.erase("MAIL");
   }
   packet.erase("PURCHASE");

@@ -53,11 +53,12 @@ class AdRewardTest : public ServerTest {
     config_.ad_public_key = kServicePublic;
     ServerTest::SetUp();
   }
+  static constexpr long long kAdReward = 5;  // the demo's tables
   static Json Reward(const std::string& proof, long long clovers_after) {
     Json p = Json::object();
     p["SHOW_SD_RV_DT"] = "1700000000000";
     p["ITEM"]["2000"] = clovers_after;
-    p["LOG"] = {{"TAG", "SDRewardedAd"}, {"KEY", 2000}, {"VALUE", 10}, {"DT", 1700000000000}};
+    p["LOG"] = {{"TAG", "SDRewardedAd"}, {"KEY", 2000}, {"VALUE", kAdReward}, {"DT", 1700000000000}};
     if (!proof.empty()) p["LOG"]["PROOF"] = proof;
     return p;
   }
@@ -78,8 +79,9 @@ TEST_F(AdRewardTest, AVideoIsRewardedOnceWithItsProofAndForgedOrReplayedProofsSt
   GetAll(bob);
   const std::string proof = AdProof("AD.100", ann.uid);
   // The starting grant holds 30 clovers.
-  const auto paid = Update(ann, Reward(proof, 40)).answer();
-  ASSERT_EQ(paid["ITEM"]["2000"], 40) << paid.dump();
+  const auto paid = Update(ann, Reward(proof, 30 + kAdReward)).answer();
+  ASSERT_TRUE(paid.contains("ITEM")) << paid.dump();
+  ASSERT_EQ(paid["ITEM"]["2000"], 30 + kAdReward);
   const auto stored = GetAll(ann);
 
   struct Case {
@@ -97,7 +99,7 @@ TEST_F(AdRewardTest, AVideoIsRewardedOnceWithItsProofAndForgedOrReplayedProofsSt
   for (const Case& c : cases) {
     const auto before = GetAll(*c.who);
     const std::size_t log_before = LogSize(c.who->uid);
-    const auto answer = Update(*c.who, Reward(c.proof, before["ITEM"]["2000"].get<long long>() + 10)).answer();
+    const auto answer = Update(*c.who, Reward(c.proof, before["ITEM"]["2000"].get<long long>() + kAdReward)).answer();
     EXPECT_EQ(answer.value("ERROR", 0), c.error) << c.what << ": " << answer.dump();
     auto after = GetAll(*c.who);
     auto expected = before;
@@ -106,7 +108,7 @@ TEST_F(AdRewardTest, AVideoIsRewardedOnceWithItsProofAndForgedOrReplayedProofsSt
     EXPECT_EQ(after, expected) << c.what << ": nothing stored";
     EXPECT_EQ(LogSize(c.who->uid), log_before) << c.what;
   }
-  EXPECT_EQ(stored["ITEM"]["2000"], 40);
+  EXPECT_EQ(stored["ITEM"]["2000"], 30 + kAdReward);
   // The stored log entry keeps its usual shape, without the proof.
   service().store().Transact([&](Transaction& t) {
     const auto log = t.ReadLog(ann.uid);
@@ -120,8 +122,9 @@ TEST_F(AdRewardTest, AnAccountWithoutAdsIsRewardedWithoutAVideo) {
   StartService();
   auto s = SignUp();
   GetAll(s);
-  const auto answer = Update(s, Reward("", 40)).answer();
-  EXPECT_EQ(answer["ITEM"]["2000"], 40) << answer.dump();
+  const auto answer = Update(s, Reward("", 30 + kAdReward)).answer();
+  ASSERT_TRUE(answer.contains("ITEM")) << answer.dump();
+  EXPECT_EQ(answer["ITEM"]["2000"], 30 + kAdReward);
 }
 
 TEST_F(AdRewardTest, WithoutTheNetworksKeyNoVideoIsRewarded) {
@@ -129,7 +132,7 @@ TEST_F(AdRewardTest, WithoutTheNetworksKeyNoVideoIsRewarded) {
   StartService();
   auto s = SignUp();
   GetAll(s);
-  EXPECT_EQ(Update(s, Reward(AdProof("AD.5", s.uid), 40)).answer().value("ERROR", 0), kErrorBadProof);
+  EXPECT_EQ(Update(s, Reward(AdProof("AD.5", s.uid), 30 + kAdReward)).answer().value("ERROR", 0), kErrorBadProof);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(ContentTables, ReadsThePackedDemoAsTheClientDownloadsIt) {
 TEST(ContentTables, TheSourcesReadAlikeThroughAReader) {
   std::string error;
   const auto tables = ContentTables::FromReader(
-      [](std::string_view table) { return ReadText(fs::path(VT_DEMO_SCRIPTS) / (std::string(table) + ".json")); },
+      [](std::string_view table) { return ReadText((fs::path(VT_DEMO_DIR) / "scripts" / "Scripts") / (std::string(table) + ".json")); },
       error);
   ASSERT_NE(tables, nullptr) << error;
   EXPECT_EQ(tables->Value(51302), 10);  // the heart's price in clovers

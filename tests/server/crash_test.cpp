@@ -37,12 +37,13 @@ struct Program {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string& db_arg = db;
-    // This client sends far faster than a player would.
+    // This client sends far faster than a player would, and buys a heart with every update.
     const auto settings = settings_dir / "settings.json";
-    std::ofstream(settings) << R"({"calls_per_second": 0, "signups_per_minute": 0})";
+    std::ofstream(settings) << R"({"calls_per_second": 0, "signups_per_minute": 0,
+                                   "new_user": {"ITEM": {"1001": 0, "2000": 100000}}})";
     const std::string settings_arg = settings.string();
-    const char* argv[] = {VT_SERVER_PROGRAM, "--listen", "127.0.0.1:0",        "--db",
-                          db_arg.c_str(),    "--config", settings_arg.c_str(), nullptr};
+    const char* argv[] = {VT_SERVER_PROGRAM, "--listen", "127.0.0.1:0", "--db", db_arg.c_str(),
+                          "--config", settings_arg.c_str(), "--content", VT_PACKED_CONTENT, nullptr};
     if (posix_spawn(&p.pid, VT_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ) != 0)
       p.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -76,6 +77,9 @@ std::optional<nlohmann::json> Post(httplib::Client& c, const std::string& path, 
 class CrashTest : public ::testing::TestWithParam<StoreKind> {};
 
 TEST_P(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
+#ifndef VT_PACKED_CONTENT
+  GTEST_SKIP() << "the demo content is not packed in this build";
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "vt-crash-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path dir = pattern;
@@ -98,6 +102,7 @@ TEST_P(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   ASSERT_TRUE(all);
   const auto dt = nlohmann::json::parse((*all)["result"].get<std::string>())["DT"].get<long long>();
 
+  long long clovers = 100000, hearts = 0;
   std::vector<int> acknowledged;
   std::atomic<int> acked{0};
   std::thread killer([&] {
@@ -105,17 +110,30 @@ TEST_P(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
     program.Kill();
   });
   const auto send = [&](httplib::Client& client, int i) {
-    // A log entry per update, so each acknowledged one can be found again.
+    // A log entry per update, so each acknowledged one can be found again. The counts are the
+    // client's, as they stood after the last acknowledged update.
     nlohmann::json packet = {
-        {"NICK", std::to_string(i)},
-        {"LOG", {{"TAG", "Promotion"}, {"KEY", nullptr}, {"VALUE", nullptr}, {"DT", i}}}};
+        {"FOLLOWING", {{"SCRIPT_INDEX", i}}},
+        {"ITEM", {{"2000", clovers - 10}, {"1001", hearts + 1}}},
+        {"CONSUME_ITEM", {{"2000", 100000 - clovers + 10}}},
+        {"LOG",
+         {{"TAG", "ExchangeItem"},
+          {"KEY", nullptr},
+          {"VALUE", nullptr},
+          {"DT", i},
+          {"REWARD", {{{"INDEX", 2000}, {"QTY", -10}}, {{"INDEX", 1001}, {"QTY", 1}}}}}}};
     // Each under a request id of its own, as the game sends them.
     const nlohmann::json data = {{"UUID", uid},
                                  {"DT", std::to_string(dt)},
                                  {"PACKET", packet.dump()},
                                  {"REQUEST_ID", "crash" + std::to_string(i)}};
     const auto r = Post(client, "/veridane-local/us-central1/onUpdateUserData", {{"data", data}}, token);
-    return r && r->contains("result");
+    if (!r || !r->contains("result")) return false;
+    const auto answer = nlohmann::json::parse((*r)["result"].get<std::string>());
+    EXPECT_FALSE(answer.contains("ERROR")) << answer.dump();
+    clovers -= 10;
+    hearts += 1;
+    return true;
   };
   int i = 0;
   for (; acknowledged.size() < 1000; ++i) {
@@ -139,8 +157,8 @@ TEST_P(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   }
   const auto after = Post(c2, "/veridane-local/us-central1/onGetAllV2", {{"data", {{"UUID", uid}}}}, token);
   ASSERT_TRUE(after);
-  EXPECT_EQ(nlohmann::json::parse((*after)["result"].get<std::string>())["NICK"],
-            std::to_string(acknowledged.back()));
+  EXPECT_EQ(nlohmann::json::parse((*after)["result"].get<std::string>())["FOLLOWING"]["SCRIPT_INDEX"],
+            acknowledged.back());
   program.Kill();
   std::multiset<int> logged;
   const auto store = OpenStoreAt(GetParam(), db);
@@ -153,6 +171,7 @@ TEST_P(CrashTest, EveryAcknowledgedUpdateSurvivesSigkill) {
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(logged.size(), acknowledged.size()) << "no update was stored twice";
   std::filesystem::remove_all(dir);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CrashTest, ::testing::Values(StoreKind::kSqlite, StoreKind::kPostgres),

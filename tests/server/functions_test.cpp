@@ -95,31 +95,34 @@ TEST_F(FunctionsTest, AFlaggedAccountGetsTheAbuseCode) {
 }
 
 TEST_F(FunctionsTest, PacketRoundTripThroughTheStoredUserData) {
-  config_.new_user["MAIL"] = Json::parse(R"({"11": {"TITLE": "a"}, "12": {"TITLE": "b"}})");
+  config_.new_user["MAIL"] = Json::parse(R"({"11": {"MAIL_ID": 11, "TITLE": "a"}, "12": {"MAIL_ID": 12, "TITLE": "b"}})");
+  config_.new_user["NICK"] = "Ann";
   StartService();
   auto s = SignUp();
   GetAll(s);
-  ASSERT_EQ(Update(s, Packet(R"({"FOLLOWING":{"INDEX":101,"SELECT":{"7":1}}})")).status, 200);
+  ASSERT_EQ(Update(s, Packet(R"({"FOLLOWING":{"INDEX":1001,"SELECT":{"102":1}}})")).status, 200);
   const auto reply = Update(s, Packet(R"({
-    "FOLLOWING": {"SCRIPT_INDEX": 4, "SELECT": {"8": 2}},
+    "FOLLOWING": {"SCRIPT_INDEX": 4, "SELECT": {"103": 2}},
     "MAIL": {"11": null},
-    "ROUND": {"COMPLETE_STORY": {"101": 5}},
-    "EVIDENCE_PREV": null,
-    "ITEM": {"1000": 2},
-    "LOG": {"TAG": "ChangeNick", "KEY": 1000, "VALUE": -3, "DT": 9, "REWARD": null}
+    "ROUND": {"COMPLETE_STORY": {"1001": 5}},
+    "NICK": "Bo",
+    "ITEM": {"1000": 0},
+    "CONSUME_ITEM": {"1000": 5},
+    "LOG": {"TAG": "ChangeNick", "KEY": 1000, "VALUE": -5, "DT": 9, "REWARD": null}
   })"));
   ASSERT_EQ(reply.status, 200);
   // Every touched key with its stored value; a deleted one as null; the log is not user data.
   EXPECT_EQ(reply.answer(), Json::parse(R"({
-    "FOLLOWING": {"INDEX": 101, "SELECT": {"7": 1, "8": 2}, "SCRIPT_INDEX": 4},
-    "MAIL": {"12": {"TITLE": "b"}},
-    "ROUND": {"MAIN_INDEX": 0, "COMPLETE_STORY": {"101": 5}},
-    "EVIDENCE_PREV": null,
-    "ITEM": {"1000": 2, "1001": 3, "2000": 30}
+    "FOLLOWING": {"INDEX": 1001, "SELECT": {"102": 1, "103": 2}, "SCRIPT_INDEX": 4},
+    "MAIL": {"12": {"MAIL_ID": 12, "TITLE": "b"}},
+    "ROUND": {"MAIN_INDEX": 0, "COMPLETE_STORY": {"1001": 5}},
+    "NICK": "Bo",
+    "ITEM": {"1000": 0, "1001": 3, "2000": 30},
+    "CONSUME_ITEM": {"1000": 5}
   })"));
   const auto all = GetAll(s);
   EXPECT_EQ(all["FOLLOWING"], reply.answer()["FOLLOWING"]);
-  EXPECT_EQ(all["ITEM"]["1000"], 2);
+  EXPECT_EQ(all["ITEM"]["1000"], 0);
   EXPECT_FALSE(all.contains("LOG"));
   std::vector<Json> log;
   service().store().Transact([&](Transaction& t) {
@@ -164,7 +167,7 @@ TEST_F(FunctionsTest, ConcurrentUpdatesOfOneAccountAllLand) {
       httplib::Client c("127.0.0.1", service().port());
       for (int i = 0; i < kEach; ++i) {
         Json packet = Json::object();
-        packet["EVIDENCE"][std::to_string(t * 100 + i)] = i;
+        packet["COMPLETE_TUTORIAL"][std::to_string(t * 100 + i + 1)] = i;
         const nlohmann::json data = {
             {"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", packet.dump()}};
         auto res = c.Post("/veridane-local/us-central1/onUpdateUserData",
@@ -176,7 +179,7 @@ TEST_F(FunctionsTest, ConcurrentUpdatesOfOneAccountAllLand) {
   }
   for (auto& t : threads) t.join();
   EXPECT_EQ(ok.load(), kThreads * kEach);
-  EXPECT_EQ(GetAll(s)["EVIDENCE"].size(), static_cast<std::size_t>(kThreads * kEach));
+  EXPECT_EQ(GetAll(s)["COMPLETE_TUTORIAL"].size(), static_cast<std::size_t>(kThreads * kEach));
 }
 
 TEST_F(FunctionsTest, ActiveTimeIsRecorded) {
@@ -220,21 +223,27 @@ TEST_F(FunctionsTest, OversizedBodiesAreRefused) {
 
 TEST_F(FunctionsTest, ARepeatedRequestIdChangesTheAccountOnceAndAnswersTheSame) {
   auto s = SignUp();
-  const int keys = GetAll(s)["ITEM"]["1000"].get<int>();
-  const auto rename = [&](const char* nick, int left, const char* id) {
+  const auto start = GetAll(s)["ITEM"];
+  const int clovers = start["2000"].get<int>(), hearts = start["1001"].get<int>();
+  // A heart bought for 10 clovers, the n-th time.
+  const auto exchange = [&](int n, const char* id) {
     Json p = Json::object();
-    p["NICK"] = nick;
-    p["ITEM"] = {{"1000", left}};
-    p["LOG"] = {{"TAG", "ChangeNick"}, {"KEY", 1000}, {"VALUE", -1}, {"DT", 9}, {"REWARD", nullptr}};
+    p["ITEM"] = {{"2000", clovers - 10 * n}, {"1001", hearts + n}};
+    p["CONSUME_ITEM"] = {{"2000", 10 * n}};
+    p["LOG"] = {{"TAG", "ExchangeItem"},
+                {"KEY", nullptr},
+                {"VALUE", nullptr},
+                {"DT", 9},
+                {"REWARD", {{{"INDEX", 2000}, {"QTY", -10}}, {{"INDEX", 1001}, {"QTY", 1}}}}};
     return Call("onUpdateUserData",
                 {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", p.dump()}, {"REQUEST_ID", id}},
                 s.id_token);
   };
-  const auto first = rename("Ann", keys - 1, "r1");
+  const auto first = exchange(1, "r1");
   ASSERT_EQ(first.status, 200) << first.body.dump();
-  EXPECT_EQ(first.answer()["ITEM"]["1000"], keys - 1);
+  EXPECT_EQ(first.answer()["ITEM"]["1001"], hearts + 1);
   for (int i = 0; i < 2; ++i) {
-    const auto again = rename("Ann", keys - 1, "r1");
+    const auto again = exchange(1, "r1");
     EXPECT_EQ(again.body, first.body) << "answered from the record";
   }
   const auto log_size = [&] {
@@ -246,32 +255,32 @@ TEST_F(FunctionsTest, ARepeatedRequestIdChangesTheAccountOnceAndAnswersTheSame) 
     return n;
   };
   EXPECT_EQ(log_size(), 1U);
-  EXPECT_EQ(GetAll(s)["ITEM"]["1000"], keys - 1);
+  EXPECT_EQ(GetAll(s)["ITEM"]["2000"], clovers - 10);
 
   // Another id is another request, applied again.
-  const auto second = rename("Bea", keys - 2, "r2");
-  EXPECT_EQ(second.answer()["NICK"], "Bea");
+  const auto second = exchange(2, "r2");
+  EXPECT_EQ(second.answer()["ITEM"]["1001"], hearts + 2);
   EXPECT_EQ(log_size(), 2U);
-  const auto all = GetAll(s);
-  EXPECT_EQ(all["ITEM"]["1000"], keys - 2);
-  EXPECT_EQ(all["NICK"], "Bea");
+  EXPECT_EQ(GetAll(s)["ITEM"]["2000"], clovers - 20);
 
   // An id that is no id is refused before anything is read.
-  EXPECT_EQ(rename("Cy", keys - 3, "not an id!").status, 400);
+  EXPECT_EQ(exchange(3, "not an id!").status, 400);
 }
 
 TEST_F(FunctionsTest, OnlyTheLatestAnswersAreKept) {
   auto s = SignUp();
   GetAll(s);
-  const auto nick = [&](const std::string& name, const std::string& id) {
+  const auto nick = [&](int name, const std::string& id) {
     return Call("onUpdateUserData",
-                {{"UUID", s.uid}, {"DT", std::to_string(s.dt)}, {"PACKET", Json{{"NICK", name}}.dump()},
+                {{"UUID", s.uid},
+                 {"DT", std::to_string(s.dt)},
+                 {"PACKET", Json{{"FOLLOWING", {{"SCRIPT_INDEX", name}}}}.dump()},
                  {"REQUEST_ID", id}},
                 s.id_token);
   };
   const int window = Functions::kAnswerWindow;
   const int sent = 2 * window + 8;
-  for (int i = 0; i < sent; ++i) nick("n" + std::to_string(i), "id" + std::to_string(i));
+  for (int i = 0; i < sent; ++i) nick(i, "id" + std::to_string(i));
   int kept = 0, newest = 0;
   service().store().Transact([&](Transaction& t) {
     for (int i = 0; i < sent; ++i) {

@@ -52,9 +52,8 @@ class InstancesTest : public ::testing::Test {
     return AnswerOf(Post(instance, Function("onGetAllV2"), {{"data", {{"UUID", uid}}}}, token))["DT"];
   }
   nlohmann::json Update(int instance, const std::string& uid, const std::string& token, long long dt, int i) {
-    const nlohmann::json packet = {
-        {"NICK", std::to_string(i)},
-        {"LOG", {{"TAG", "Promotion"}, {"KEY", nullptr}, {"VALUE", nullptr}, {"DT", i}}}};
+    // A member of its own in a set, so each update that landed can be found again.
+    const nlohmann::json packet = {{"COMPLETE_TUTORIAL", {{std::to_string(i + 1), i}}}};
     return AnswerOf(Post(instance, Function("onUpdateUserData"),
                          {{"data", {{"UUID", uid}, {"DT", std::to_string(dt)}, {"PACKET", packet.dump()}}}},
                          token));
@@ -120,12 +119,12 @@ TEST_F(InstancesTest, ConcurrentUpdatesOfOneAccountThroughBothLoseNone) {
   }
   for (auto& t : threads) t.join();
   EXPECT_EQ(failed, std::vector<int>(4, 0));
-  std::set<int> logged;
+  std::size_t landed = 0;
   instances_[1]->store().Transact([&](Transaction& t) {
-    for (const auto& entry : t.ReadLog(uid)) logged.insert(entry["DT"].get<int>());
+    landed = t.LoadAccount(uid)->data["COMPLETE_TUTORIAL"].size();
     return false;
   });
-  EXPECT_EQ(logged.size(), static_cast<std::size_t>(4 * kEach));
+  EXPECT_EQ(landed, static_cast<std::size_t>(4 * kEach));
 }
 
 TEST(PostgresStoreTest, SchemaIsCreatedOnceWithItsVersionAndANewerOneIsRefused) {

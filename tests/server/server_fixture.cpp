@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/services/test_accounts.h"
+#include "server/economy/content_tables.h"
 
 namespace backend::testing {
 
@@ -20,6 +21,12 @@ void ServerTest::SetUp() {
   std::filesystem::create_directories(dir_ / "content" / "AOS" / "3");
   std::filesystem::create_directories(dir_ / "content" / "AOS" / "latest");
   std::ofstream(dir_ / "content" / "AOS" / "3" / "BundleData.json") << R"({"bundles":[]})";
+#ifdef VT_PACKED_CONTENT
+  // The demo's tables price what the requests buy.
+  const auto packed = std::filesystem::path(VT_PACKED_CONTENT) / "AOS" /
+                      std::to_string(economy::ContentLibrary::NewestVersion(VT_PACKED_CONTENT));
+  std::filesystem::copy_file(packed / "scripts", dir_ / "content" / "AOS" / "3" / "scripts");
+#endif
   std::ofstream(dir_ / "secret.txt") << "outside";
   config_.db = dir_ / "data.db";
   config_.content = dir_ / "content";

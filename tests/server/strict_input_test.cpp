@@ -133,12 +133,14 @@ TEST_F(StrictInputTest, AnAccountCannotOutgrowItsLimit) {
   GetAll(s);
   ASSERT_EQ(Update(s, Json{{"NICK", std::string(2000, 'n')}}).answer()["NICK"].get<std::string>().size(),
             2000U);
-  EXPECT_EQ(Update(s, Json{{"MEMO", std::string(7000, 'm')}}).answer()["ERROR"], kErrorAccountTooLarge);
+  EXPECT_EQ(Update(s, Json{{"FOLLOWING", {{"MEMO", std::string(7000, 'm')}}}}).answer()["ERROR"],
+            kErrorAccountTooLarge);
   const auto all = GetAll(s);
-  EXPECT_FALSE(all.contains("MEMO"));
+  EXPECT_FALSE(all.contains("FOLLOWING"));
   EXPECT_EQ(all["NICK"].get<std::string>().size(), 2000U);
   // Shrinking it again is always allowed.
-  EXPECT_EQ(Update(s, Json{{"NICK", "n"}}).answer()["NICK"], "n");
+  ASSERT_EQ(Update(s, Json{{"FOLLOWING", {{"MEMO", std::string(3000, 'm')}}}}).answer().count("ERROR"), 0U);
+  EXPECT_EQ(Update(s, Json{{"FOLLOWING", nullptr}}).answer()["FOLLOWING"], nullptr);
 }
 
 }  // namespace

@@ -42,9 +42,10 @@ class ChannelTest : public testing::NetTest {
       return true;
     });
   }
-  // Spending three of the ten keys held.
+  // Spending three of the ten keys held, on the side story that costs three.
   static Json SpendThreeKeys() {
     Json packet = Json::object();
+    packet["SIDE_STORY"] = NetworkManager::CreateJson(1043, std::int64_t{1});
     NetworkManager::ConvertToConsumeItem(packet, NetworkManager::CreateJson(Constants::kITEM_KEY, 7));
     nm().AddLogJson(packet, kLOG::BuySideStory, Constants::kITEM_KEY, -3);
     return packet;
@@ -55,7 +56,8 @@ TEST_F(ChannelTest, AnUpdateRoundTripsThroughTheMerge) {
   const Json packet = SpendThreeKeys();
   Json sent = packet;
   sent.erase("LOG");
-  EXPECT_EQ(sent.dump(), R"({"ITEM":{"1000":7},"CONSUME_ITEM":{"1000":8},"ROUND":{"CONSUME_KEY":5}})");
+  EXPECT_EQ(sent.dump(),
+            R"({"SIDE_STORY":{"1043":1},"ITEM":{"1000":7},"CONSUME_ITEM":{"1000":8},"ROUND":{"CONSUME_KEY":5}})");
   EXPECT_EQ(packet["LOG"].dump(), R"({"TAG":"BuySideStory","KEY":1000,"VALUE":-3,"DT":)" +
                                       std::to_string(nm().GetCurrentUTCTime()) + R"(,"REWARD":null})");
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "client/core/ui_network_progress.h"
 #include "client/data/data_manager.h"
 #include "client/data/constants.h"
+#include "client/data/table_source.h"
 #include "client/net/backend_connection.h"
 #include "client/net/firebase_manager.h"
 #include "client/net/network_manager.h"
@@ -40,6 +43,10 @@ class NetTest : public ScreenTest {
     config_.access_log = false;
     config_.threads = 4;
     config_.keep_alive_seconds = 0;
+#ifdef VT_PACKED_CONTENT
+    // The demo's tables price what the requests buy.
+    config_.content = VT_PACKED_CONTENT;
+#endif
     BindIdentity();
   }
 
@@ -136,6 +143,20 @@ class NetTest : public ScreenTest {
     EXPECT_TRUE(dm().SetUserData(text.value_or("")));
     return Records();
   }
+
+#ifdef VT_DEMO_DIR
+  // The client's tables from the demo's sources, the ones the backend prices by.
+  static void UseDemoTables() {
+    TableSource::SetReader([](std::string_view, std::string_view path,
+                              std::string_view extension) -> std::optional<std::string> {
+      std::ifstream in(std::string(VT_DEMO_DIR) + "/scripts/" + std::string(path) + std::string(extension));
+      if (!in) return std::nullopt;
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    EXPECT_TRUE(dm().Initialization());
+    TableSource::ResetReader();
+  }
+#endif
 
   static NetworkManager& nm() { return NetworkManager::Instance(); }
   static DataManager& dm() { return DataManager::Instance(); }

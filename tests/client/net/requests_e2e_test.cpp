@@ -11,31 +11,35 @@ namespace {
 using Json = NetworkManager::Json;
 using Done = std::function<void()>;
 
-// An account with something in every record the requests touch.
+// An account with something in every record the requests touch, over the demo's tables: in
+// scene 3 of the main story, with two hearts, a gift mail and an expired one.
 constexpr const char* kRichUser = R"({
-  "LOBBY_CHAR_INDEX": 1, "LOBBY_CHAR_CLOTH_INDEX": 0, "NICK": "Ann",
-  "ITEM": {"1000": 20, "1001": 3, "2000": 500},
+  "LOBBY_CHAR_INDEX": 1, "LOBBY_CHAR_CLOTH_INDEX": 0, "NICK": "",
+  "ITEM": {"1000": 20, "1001": 2, "2000": 500},
   "CONSUME_ITEM": {"1000": 4, "2000": 10},
-  "ROUND": {"MAIN_INDEX": 3, "SELECT": {"101": 1}, "COMPLETE_STORY": {"11": 1}, "CUT_SCENE": {"21": 1},
-            "CONSUME_KEY": 1, "CONSUME_CLOVER": 2},
-  "FOLLOWING": {"INDEX": 12, "TYPE": 1, "SCRIPT_INDEX": 5, "SELECT": {"102": 1}, "COMPLETE_STORY": {"12": 1},
+  "ROUND": {"MAIN_INDEX": 3, "SELECT": {"102": 1}, "COMPLETE_STORY": {"1001": 1, "1002": 1, "1015": 1},
+            "CUT_SCENE": {"21": 1}, "CONSUME_KEY": 1, "CONSUME_CLOVER": 2},
+  "FOLLOWING": {"INDEX": 1003, "TYPE": 2, "SCRIPT_INDEX": 5, "SELECT": {"104": 1}, "COMPLETE_STORY": {"1003": 1},
                 "CUT_SCENE": {"22": 1}, "INTIMACY": {"3": 5}},
-  "SIDE_FOLLOWING": {"INDEX": 501, "TYPE": 95, "SCRIPT_INDEX": 2, "CUT_SCENE": {"23": 1}},
-  "SYNTHESIS": {"COMPLETE_COUNT": 1, "COMPLETE_STORY": {"1": 1}},
+  "SIDE_FOLLOWING": {"INDEX": 1041, "TYPE": 5, "SCRIPT_INDEX": 2, "CUT_SCENE": {"23": 1}},
+  "SYNTHESIS": {"COMPLETE_COUNT": 1, "COMPLETE_STORY": {"1000": 1}},
   "HEART": {"CONSUME_DT": 0, "AD_QTY": 0, "AD_DT": 0},
-  "INTIMACY": {"3": 10}, "CHARACTER": {"1": 1}, "CLOTHES": {"100": 1},
+  "INTIMACY": {"3": 10}, "CHARACTER": {"1": 1}, "CLOTHES": {"6011": 1},
   "MAIL": {
-    "1699999000000": {"MAIL_ID": 1699999000000, "TYPE": 0, "TITLE": "Gift", "MESSAGE": "For you",
-                      "REWARD": [{"ITEM_CODE": 2000, "QTY": 5}]},
-    "1690000000000": {"MAIL_ID": 1690000000000, "TYPE": 0, "TITLE": "Old", "MESSAGE": "Too late",
-                      "REWARD": [{"ITEM_CODE": 1000, "QTY": 1}]}},
+    "1749999000000": {"MAIL_ID": 1749999000000, "TYPE": 0, "TITLE": "Gift", "MESSAGE": "For you",
+                      "REWARD": [{"INDEX": 2000, "QTY": 5}, {"INDEX": 3, "QTY": 1}, {"INDEX": 6033, "QTY": 1}]},
+    "1740000000000": {"MAIL_ID": 1740000000000, "TYPE": 0, "TITLE": "Old", "MESSAGE": "Too late",
+                      "REWARD": [{"INDEX": 1000, "QTY": 1}]}},
   "RENEWAL": 1
 })";
+constexpr std::int64_t kGift = 1749999000000;
+constexpr std::int64_t kExpired = 1740000000000;
 
 struct RequestCase {
   const char* name;
   std::function<void(NetworkManager&, Done)> send;
   bool hasCallback = true;
+  bool refused = false;  // the backend holds nothing that grants it
 };
 
 const MAIL_DATA& Mail(std::int64_t id) { return *DataManager::Instance().GetMailData(id); }
@@ -73,28 +77,28 @@ const RequestCase kCases[] = {
      [](NetworkManager& n, Done d) {
        FOLLOWING_DATA f = DataManager::Instance().UserData().FOLLOWING;
        f.SCRIPT_INDEX = 9;
-       f.SELECT.push_back(103);
+       f.SELECT.push_back(130);
        f.INTIMACY = {{3, 7}};
        n.ReqSaveStoryData(f, d);
      }},
     {"SaveStoryEmpty", [](NetworkManager& n, Done d) { n.ReqSaveStoryData(FOLLOWING_DATA{}, d); }},
-    {"FinishStory", [](NetworkManager& n, Done d) { n.ReqFinishStory(Direction(12, 4), d); }},
+    {"FinishStory", [](NetworkManager& n, Done d) { n.ReqFinishStory(Direction(1003, 4), d); }},
     {"ResetMainStory",
      [](NetworkManager& n, Done d) {
        BASE_DIRECTION_SEQ_DATA e;
-       e.INDEX = 9301;
+       e.INDEX = 1051;
        e.TYPE = 93;
        n.ReqResetMainStory(e, [d](bool) { d(); });
      }},
-    {"FinishSideStory", [](NetworkManager& n, Done d) { n.ReqFinishSideStory(Direction(501, 0), d); }},
-    {"BadEndingHearts", [](NetworkManager& n, Done d) { n.ReqBadEnding(9401, 0, 0, d); }},
-    {"BadEndingBoughtHeart", [](NetworkManager& n, Done d) { n.ReqBadEnding(9401, 1001, 1, d); }},
-    {"FailureBadEnding", [](NetworkManager& n, Done d) { n.ReqFailureBadEnding(9401, d); }},
-    {"BuySelect", [](NetworkManager& n, Done d) { n.ReqBuySelect(5001, 2000, 10, d); }},
-    {"Skip", [](NetworkManager& n, Done d) { n.ReqSkip(6, d); }},
+    {"FinishSideStory", [](NetworkManager& n, Done d) { n.ReqFinishSideStory(Direction(1041, 0), d); }},
+    {"BadEndingHearts", [](NetworkManager& n, Done d) { n.ReqBadEnding(1061, 0, 0, d); }},
+    {"BadEndingBoughtHeart", [](NetworkManager& n, Done d) { n.ReqBadEnding(1061, 1001, 1, d); }},
+    {"FailureBadEnding", [](NetworkManager& n, Done d) { n.ReqFailureBadEnding(1061, d); }},
+    {"BuySelect", [](NetworkManager& n, Done d) { n.ReqBuySelect(101, 2000, 10, d); }},
+    {"Skip", [](NetworkManager& n, Done d) { n.ReqSkip(3, d); }},
     {"StartInvestigation",
      [](NetworkManager& n, Done d) {
-       n.ReqStartInvestigation({1, {{2000, 5}, {1000, 1}}}, d);
+       n.ReqStartInvestigation({1, {{2000, 10}}}, d);
      }},
     {"ImageSelectTutorial", [](NetworkManager& n, Done) { n.ReqImageSelectTutorial(); }, false},
     // Economy.
@@ -107,33 +111,34 @@ const RequestCase kCases[] = {
        }, 0, Receipt("DS.2"));
      }},
     {"ClearMail", [](NetworkManager& n, Done d) { n.ReqClearMail(d); }},
-    {"OpenMail", [](NetworkManager& n, Done d) { n.ReqOpenMail(Mail(1699999000000), d); }},
-    {"OpenExpiredMail", [](NetworkManager& n, Done) { n.ReqOpenMail(Mail(1690000000000), {}); }, false},
+    {"OpenMail", [](NetworkManager& n, Done d) { n.ReqOpenMail(Mail(kGift), d); }},
+    {"OpenExpiredMail", [](NetworkManager& n, Done) { n.ReqOpenMail(Mail(kExpired), {}); }, false},
     {"ObtainMail",
      [](NetworkManager& n, Done d) {
-       n.ReqObtainMail({Mail(1699999000000)}, {{2000, 5}, {3, 1}, {301, 1}}, d);
+       n.ReqObtainMail({Mail(kGift)}, {{2000, 5}, {3, 1}, {6033, 1}}, d);
      }},
-    {"DeleteMail", [](NetworkManager& n, Done d) { n.ReqDeleteMail({Mail(1699999000000)}, d); }},
+    {"DeleteMail", [](NetworkManager& n, Done d) { n.ReqDeleteMail({Mail(kGift)}, d); }},
     {"SharedReward", [](NetworkManager& n, Done d) { n.ReqSharedReward(1, 91001, 2000, 10, d); }},
-    {"OfferwallReward", [](NetworkManager& n, Done) { n.ReqOfferwallReward(2000, 15); }, false},
-    {"LinkReward", [](NetworkManager& n, Done d) { n.ReqLinkReward(2000, 20, d); }},
-    {"ChangeTypicalCharacter", [](NetworkManager& n, Done d) { n.ReqChangeTypicalCharacter(3, 50, d); }},
-    {"BuyCharacter", [](NetworkManager& n, Done d) { n.ReqBuyCharacter(3, 100, d); }},
-    {"BuyClothes", [](NetworkManager& n, Done d) { n.ReqBuyClothes(302, 40, d); }},
-    {"ChangeCostume", [](NetworkManager& n, Done d) { n.ReqChangeCosume(100, d); }},
+    // The offerwall's service reports credits to the backend; a claim of none is refused.
+    {"OfferwallReward", [](NetworkManager& n, Done) { n.ReqOfferwallReward(2000, 15); }, false, true},
+    {"LinkReward", [](NetworkManager& n, Done d) { n.ReqLinkReward(2000, 50, d); }},
+    {"ChangeTypicalCharacter", [](NetworkManager& n, Done d) { n.ReqChangeTypicalCharacter(3, 30, d); }},
+    {"BuyCharacter", [](NetworkManager& n, Done d) { n.ReqBuyCharacter(3, 150, d); }},
+    {"BuyClothes", [](NetworkManager& n, Done d) { n.ReqBuyClothes(6013, 60, d); }},
+    {"ChangeCostume", [](NetworkManager& n, Done d) { n.ReqChangeCosume(6011, d); }},
     {"BuyEpisode",
      [](NetworkManager& n, Done d) {
        EPISODE_SEQ_DATA e;
-       e.INDEX = 801;
-       e.QTY = 80;
+       e.INDEX = 2031;
+       e.QTY = 30;
        n.ReqBuyEpisode(e, d);
      }},
-    {"BuySideStory", [](NetworkManager& n, Done d) { n.ReqBuySideStory(501, 2, d); }},
+    {"BuySideStory", [](NetworkManager& n, Done d) { n.ReqBuySideStory(1041, 5, d); }},
     {"BuyEvidence",
-     [](NetworkManager& n, Done d) { n.ReqBuyEvidence(*DataManager::Instance().GetEvidenceData(7001), d); }},
+     [](NetworkManager& n, Done d) { n.ReqBuyEvidence(*DataManager::Instance().GetEvidenceData(2), d); }},
     {"SDRewardedAD", [](NetworkManager& n, Done d) { n.ReqSDRewardedAD(d); }},
     {"CancelSDRewardedAD", [](NetworkManager& n, Done d) { n.ReqCancelSDRewardedAD(d); }},
-    {"ExchangeItem", [](NetworkManager& n, Done d) { n.ReqExchangeItem(2000, 30, 1001, 1, d); }},
+    {"ExchangeItem", [](NetworkManager& n, Done d) { n.ReqExchangeItem(2000, 10, 1001, 1, d); }},
     {"ObtainHeart", [](NetworkManager& n, Done) { n.ReqObtainHeart(1); }, false},
     {"ReductionHeartChargingTime", [](NetworkManager& n, Done d) { n.ReqReductionHeartChargingTime(d); }},
 };
@@ -143,8 +148,9 @@ class RichAccountTest : public testing::NetTest {
   void SetUp() override {
     NetTest::SetUp();
     config_.new_user = backend::Json::parse(kRichUser);
-    // The demo's shop, and the store and the ad network that prove purchases and watched videos.
-    config_.content = VT_PACKED_CONTENT;
+    // Inside the sale window of the demo's limited outfit.
+    server_ms_ = 1'750'000'000'000;
+    // The store and the ad network that prove purchases and watched videos.
     config_.store_public_key = backend::testing::kServicePublic;
     config_.ad_public_key = backend::testing::kServicePublic;
     nm().Hooks().takeAdRewardProof = [] {
@@ -152,32 +158,8 @@ class RichAccountTest : public testing::NetTest {
       return backend::testing::AdProof("AD." + std::to_string(++videos), BackendConnection::Instance().GetUUID());
     };
     StartBackend();
+    UseDemoTables();
     SignInGuest();
-    DataManager& d = dm();
-    d.m_ListOfValueData = {{Constants::kIVALUE_EXCHANGE_NICK_PRICE, 2},
-                           {Constants::kIVALUE_NEED_HEART_COUNT_FOR_BAD_ENDING, 1},
-                           {Constants::kIVALUE_TYPICAL_CHARACTER_ADD_APPEAL, 20},
-                           {Constants::kIVALUE_SD_RV_AD_REWARD, 3},
-                           {Constants::kIVALUE_MAIL_EXPIRE_DAYS, 30},
-                           {Constants::kIVALUE_TUTORIAL_IMAGE_SELECT_REWARD, 5}};
-    d.m_ListOfIntimacy = {{1, 0, 19}, {2, 20, 49}, {3, 50, 100}};
-    CHAR_CLOTH_DATA base;
-    base.INDEX = 300;
-    base.CHAR_CODE = 3;
-    base.DEFAULT = 1;
-    CHAR_CLOTH_DATA earned = base;
-    earned.INDEX = 301;
-    earned.DEFAULT = 0;
-    earned.INTIMACY_LEVEL = 2;
-    CHAR_CLOTH_DATA bought = earned;
-    bought.INDEX = 302;
-    bought.INTIMACY_LEVEL = 0;
-    d.m_ListOfClothesData = {base, earned, bought};
-    EVIDENCE_DATA card;
-    card.INDEX = 7001;
-    card.KEY = 2;
-    card.DIR_INDEX = {{12}};
-    d.m_ListOfEvidenceData = {card};
   }
 };
 
@@ -192,6 +174,16 @@ TEST_P(RequestE2ETest, TheMergedAnswerEqualsAFreshGetAll) {
     ASSERT_TRUE(FramesUntil([&] { return ran; }));
   }
   ASSERT_TRUE(Settle());
+  if (c.refused) {
+    EXPECT_NE(dm().UserData().ErrorCode, 0);
+    EXPECT_FALSE(ran);
+    auto fresh = FreshRecords();
+    fresh.erase("ErrorCode");
+    auto unchanged = before;
+    unchanged.erase("ErrorCode");
+    EXPECT_EQ(fresh, unchanged) << Diff(unchanged, fresh);
+    return;
+  }
   EXPECT_EQ(dm().UserData().ErrorCode, 0);
   if (c.hasCallback) {
     EXPECT_TRUE(ran);
@@ -248,13 +240,13 @@ TEST_F(RichAccountTest, RequestsWithNothingToSendRunTheirCallbackAtOnce) {
        }},
       {"a mail opened before",
        [](Done d) {
-         MAIL_DATA mail = Mail(1699999000000);
+         MAIL_DATA mail = Mail(kGift);
          mail.OPEN_DT = 5;
          nm().ReqOpenMail(mail, d);
        }},
   };
   // The expired mail goes first, so the box holds only live mail.
-  nm().ReqDeleteMail({Mail(1690000000000)}, {});
+  nm().ReqDeleteMail({Mail(kExpired)}, {});
   ASSERT_TRUE(Settle());
   for (const auto& c : cases) {
     bool ran = false;
@@ -273,7 +265,7 @@ TEST_F(RichAccountTest, FinishingASideStoryCountsCompletedSideStoriesForItsAchie
   };
   nm().Hooks().reportAchievement = [&](kACHIEVEMENT a) { reported.push_back(a); };
   bool ran = false;
-  nm().ReqFinishSideStory(Direction(501, 0), [&] { ran = true; });
+  nm().ReqFinishSideStory(Direction(1041, 0), [&] { ran = true; });
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(ran);
   EXPECT_EQ(asked, std::vector<int>{5}) << "side stories are kind 5";
@@ -282,12 +274,13 @@ TEST_F(RichAccountTest, FinishingASideStoryCountsCompletedSideStoriesForItsAchie
 
 TEST_F(RichAccountTest, AnExpiredMailIsDeletedInsteadOfOpened) {
   bool ran = false;
-  nm().ReqOpenMail(Mail(1690000000000), [&] { ran = true; });
+  nm().ReqOpenMail(Mail(kExpired), [&] { ran = true; });
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(ran);
-  EXPECT_EQ(dm().GetMailData(1690000000000), nullptr);
+  EXPECT_EQ(dm().GetMailData(kExpired), nullptr);
 }
 
+// The backend renews an old account at its sign-in, refunding by the legacy tables.
 class RenewalTest : public testing::NetTest {};
 
 TEST_F(RenewalTest, AnOldAccountIsRenewedOnceAndSignsInWithItsRefund) {

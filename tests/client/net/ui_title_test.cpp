@@ -20,6 +20,7 @@ class UITitleTest : public NetTest {
     NetTest::SetUp();
     saved_ = GetTitleHooks();
     StartBackend();
+    UseDemoTables();
     FirebaseManager::Instance().Initialization();
     auto& hooks = GetTitleHooks();
     hooks = {};

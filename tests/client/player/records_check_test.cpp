@@ -74,7 +74,7 @@ TEST_F(RecordsCheckTest, PassesInStepAndNamesWhatDiffersWithoutTouchingTheRecord
   EXPECT_EQ(Records(), before);
   EXPECT_FALSE(PopupShown());
   // The check's get-all renewed the session; the game's next update is still its own.
-  EXPECT_TRUE(Update({{"NICK", "Detective Ivo"}}));
+  EXPECT_TRUE(Update({{"Review", 1}}));
   EXPECT_FALSE(PopupShown());
 }
 

@@ -304,6 +304,8 @@ class SavedBadEndingTest : public ScriptManagerTest {
 TEST_F(ScriptManagerTest, ALinkedDirectionThatNoTableHoldsIsSavedAndTheNextPlayClosesItWithoutTheLink) {
   config_.new_user = backend::Json::parse(R"({"NICK": "Ann", "ROUND": {"MAIN_INDEX": 4}, "RENEWAL": 1,
                                               "HEART": {"CONSUME_DT": 0, "AD_QTY": 0, "AD_DT": 0}})");
+  // This story's rows are the test's own: a backend with the demo's tables would refuse them.
+  config_.content.clear();
   StartBackend();
   SignInGuest();
   ScriptManager& d = director();
