@@ -142,10 +142,18 @@ void NetworkManager::ReqUpdateUserData(const Json& packet, Callback callback, bo
                              {"PACKET", packet.dump()},
                              {"REQUEST_ID", NewRequestId()}};
   engine::Ref<NetworkManager> self(this);
+  ++m_UpdatesInFlight;
   StartRequest(kFUNC_UPDATE_USER_DATA, std::move(envelope),
                [self, overwrite, packet, callback = std::move(callback), failure = std::move(failure)](
                    const std::string& result, bool isError) {
                  if (!self) return;
+                 // After the merge and the callback, whichever way the request ends.
+                 struct Settle {
+                   const engine::Ref<NetworkManager>& owner;
+                   ~Settle() {
+                     if (owner) owner->UpdateSettled();
+                   }
+                 } settle{self};
                  auto fail = [&] {
                    if (failure) failure();
                  };
@@ -172,6 +180,22 @@ void NetworkManager::ReqUpdateUserData(const Json& packet, Callback callback, bo
                  }
                  if (callback) callback();
                });
+}
+
+void NetworkManager::AfterUpdatesSettle(Callback send) {
+  if (m_UpdatesInFlight == 0) {
+    send();
+    return;
+  }
+  m_AfterUpdates.push_back(std::move(send));
+}
+
+void NetworkManager::UpdateSettled() {
+  if (m_UpdatesInFlight > 0) --m_UpdatesInFlight;
+  if (m_UpdatesInFlight > 0 || m_AfterUpdates.empty()) return;
+  auto waiting = std::move(m_AfterUpdates);
+  m_AfterUpdates.clear();
+  for (auto& send : waiting) send();
 }
 
 void NetworkManager::ResUpdateUserData(std::string_view result) {

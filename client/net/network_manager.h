@@ -203,8 +203,16 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
   [[nodiscard]] bool InsideMailWindow(const MAIL_DATA& mail, std::int64_t now) const;
   [[nodiscard]] double MailRemainTimeAt(const MAIL_DATA& mail, std::int64_t now) const;
 
+  // A request that reads its counts from the records when it is built, and that no touch of the
+  // player starts, waits for the answers of the updates under way; they would otherwise both be
+  // built from the same counts, and the later one undo the earlier.
+  void AfterUpdatesSettle(Callback send);
+  void UpdateSettled();
+
   std::shared_ptr<engine::CallableClient> m_FirebaseFunctions;
   NetworkHooks m_Hooks;
+  int m_UpdatesInFlight = 0;
+  std::vector<Callback> m_AfterUpdates;
   // The sign-in whose renewal already ran; a second renewal in one sign-in is not sent.
   bool m_bRenewalSent = false;
   std::vector<double> m_RetryDelays{0.5, 1.0, 2.0};

@@ -271,6 +271,14 @@ void NetworkManager::ReqStartInvestigation(const INVESTIGATION_REWARD_DATA& rewa
 }
 
 void NetworkManager::ReqImageSelectTutorial() {
+  // Sent when an animation ends, often while the choice before it is still being bought.
+  if (m_UpdatesInFlight > 0) {
+    engine::Ref<NetworkManager> self(this);
+    AfterUpdatesSettle([self] {
+      if (self) self->ReqImageSelectTutorial();
+    });
+    return;
+  }
   const DataManager& dm = DataManager::Instance();
   const int done = dm.UserData().IMAGE_SELECT_TUTORIAL;
   if (done != 0) return;
