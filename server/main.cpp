@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "server/config.h"
+#include "server/economy/choice_report.h"
 #include "server/economy/ledger_check.h"
 #include "server/log_audit.h"
 #include "server/postgres/open_store.h"
@@ -43,10 +44,15 @@ int main(int argc, char** argv) {
   // Parent options may follow a command too: veridane-server ledger UID --db FILE.
   app.fallthrough();
   std::string ledger_uid;
-  auto* ledger = app.add_subcommand("ledger", "print an account's ledger: time, request, tag, key, item, change, balance");
+  auto* ledger = app.add_subcommand(
+      "ledger", "print an account's ledger: time, request, tag, key, item, change, balance");
   ledger->add_option("UID", ledger_uid, "the account's user id")->required();
-  auto* check = app.add_subcommand("check",
-                                   "confirm every account's counts equal its starting grant plus its ledger");
+  auto* check =
+      app.add_subcommand("check", "confirm every account's counts equal its starting grant plus its ledger");
+  auto* report =
+      app.add_subcommand("report",
+                         "print per scene how many accounts reached it, the share of each choice taken, "
+                         "where players stop and which paid choices sell (needs --content)");
   CLI11_PARSE(app, argc, argv);
 
   backend::ServerConfig config;
@@ -105,19 +111,26 @@ int main(int argc, char** argv) {
       return repeated.empty() ? 0 : 1;
     }
     if (restore) backend::RestoreLastGood(config.db);
+    // The operator's commands read either store.
+    const auto open_store = [&config]() -> std::unique_ptr<backend::Store> {
+      std::unique_ptr<backend::Store> store = backend::OpenStore(config);
+      if (!store) store = std::make_unique<backend::SqliteStore>(config.db);
+      return store;
+    };
     if (ledger->parsed()) {
-      backend::SqliteStore store(config.db);
-      store.Transact([&](backend::Transaction& t) {
-        for (const auto& row : t.ReadLedger(ledger_uid)) std::cout << backend::economy::FormatLedgerRow(row) << "\n";
+      const auto store = open_store();
+      store->Transact([&](backend::Transaction& t) {
+        for (const auto& row : t.ReadLedger(ledger_uid))
+          std::cout << backend::economy::FormatLedgerRow(row) << "\n";
         return false;
       });
       return 0;
     }
     if (check->parsed()) {
-      backend::SqliteStore store(config.db);
+      const auto store = open_store();
       std::optional<backend::economy::LedgerMismatch> bad;
       std::size_t accounts = 0;
-      store.Transact([&](backend::Transaction& t) {
+      store->Transact([&](backend::Transaction& t) {
         bad = backend::economy::CheckAllLedgers(t, config.new_user, &accounts);
         return false;
       });
@@ -128,9 +141,29 @@ int main(int argc, char** argv) {
       std::cout << accounts << " accounts: every count is the starting grant plus the ledger\n";
       return 0;
     }
+    if (report->parsed()) {
+      const int version = backend::economy::ContentLibrary::NewestVersion(config.content);
+      std::string error = "no content version under " + config.content.string();
+      const auto version_dir = config.content / "AOS" / std::to_string(version);
+      const auto read =
+          version == 0 ? std::nullopt : backend::economy::ContentTables::VersionReader(version_dir, error);
+      const auto tables = read ? backend::economy::ContentTables::FromReader(*read, error) : nullptr;
+      if (!tables) {
+        std::cerr << "report: " << error << "\n";
+        return 2;
+      }
+      const auto owners = backend::economy::ChoicePointOwners(*tables, *read);
+      const auto store = open_store();
+      store->Transact([&](backend::Transaction& t) {
+        std::cout << "content version " << version << ", "
+                  << backend::economy::FormatChoiceReport(
+                         backend::economy::BuildChoiceReport(t, *tables, owners));
+        return false;
+      });
+      return 0;
+    }
     if (!flag_uid.empty()) {
-      std::unique_ptr<backend::Store> store = backend::OpenStore(config);
-      if (!store) store = std::make_unique<backend::SqliteStore>(config.db);
+      const auto store = open_store();
       store->Transact([&](backend::Transaction& t) {
         t.SetFlagged(flag_uid, true);
         return true;

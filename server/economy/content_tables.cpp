@@ -87,6 +87,7 @@ DirectionRow ReadDirection(const json& row) {
   d.need_type = Int32(row, "NEED_TYPE");
   d.need = Indexes(row, "NEED_INDEX");
   d.result = Int32(row, "RESULT_INDEX");
+  d.file = Text(row, "DIRECTION_FILE");
   return d;
 }
 
@@ -151,7 +152,8 @@ std::shared_ptr<const ContentTables> ContentTables::FromReader(const TableReader
   for (const auto& row : *endings) t->directions.push_back(ReadDirection(row));
   for (const auto& row : *episodes) {
     t->episodes.push_back({Int32(row, "INDEX"), Int32(row, "CHAR_CODE"), Int32(row, "SCEN_NUMBER"),
-                           Int32(row, "QTY"), Int32(row, "NEED_TYPE"), Int32(row, "NEED_VALUE")});
+                           Int32(row, "QTY"), Int32(row, "NEED_TYPE"), Int32(row, "NEED_VALUE"),
+                           Text(row, "DIRECTION_FILE")});
   }
   for (const auto& row : *choices) {
     ChoiceRow c{Int32(row, "SELECT_INDEX"),
@@ -209,37 +211,37 @@ void ContentTables::Index() {
   IndexBy(investigation_, investigations, [](const InvestigationRow& r) { return r.index; });
 }
 
-std::shared_ptr<const ContentTables> ContentTables::LoadVersion(const std::filesystem::path& version_dir,
-                                                                std::string& error) {
+std::optional<ContentTables::TableReader> ContentTables::VersionReader(
+    const std::filesystem::path& version_dir, std::string& error) {
   const auto bytes = ReadWholeFile(version_dir / kScriptsBundle);
   if (!bytes) {
     error = "no scripts bundle in " + version_dir.string();
-    return nullptr;
+    return std::nullopt;
   }
-  const auto bundle = engine::Bundle::Open(std::string(kScriptsBundle), *bytes, error);
-  if (!bundle) return nullptr;
+  std::shared_ptr<const engine::Bundle> bundle =
+      engine::Bundle::Open(std::string(kScriptsBundle), *bytes, error);
+  if (!bundle) return std::nullopt;
   // Asset names carry the packer's folder prefix; the tables sit under ".../Scripts/".
-  std::string prefix;
-  bool found = false;
   const std::string probe = std::string(kTableFolder) + "VALUE.json";
   for (const auto& name : bundle->GetAllAssetNames()) {
     if (name.size() >= probe.size() && name.compare(name.size() - probe.size(), probe.size(), probe) == 0) {
-      prefix = name.substr(0, name.size() - probe.size());
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
-    error = "the scripts bundle of " + version_dir.string() + " has no VALUE table";
-    return nullptr;
-  }
-  auto tables = FromReader(
-      [&](std::string_view table) -> std::optional<std::string> {
-        const auto raw = bundle->ReadRaw(prefix + std::string(kTableFolder) + std::string(table) + ".json");
+      const std::string folder = name.substr(0, name.size() - probe.size()) + std::string(kTableFolder);
+      return TableReader([bundle, folder](std::string_view table) -> std::optional<std::string> {
+        const auto raw = bundle->ReadRaw(folder + std::string(table) + ".json");
         if (!raw) return std::nullopt;
         return std::string(raw->begin(), raw->end());
-      },
-      error);
+      });
+    }
+  }
+  error = "the scripts bundle of " + version_dir.string() + " has no VALUE table";
+  return std::nullopt;
+}
+
+std::shared_ptr<const ContentTables> ContentTables::LoadVersion(const std::filesystem::path& version_dir,
+                                                                std::string& error) {
+  const auto read = VersionReader(version_dir, error);
+  if (!read) return nullptr;
+  auto tables = FromReader(*read, error);
   if (!tables) return nullptr;
   int version = 0;
   const auto name = version_dir.filename().string();

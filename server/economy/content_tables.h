@@ -49,7 +49,8 @@ struct DirectionRow {
   int price = 0;  // QTY: keys for a side story
   int need_type = 0;
   std::vector<int> need;
-  int result = 0;  // RESULT_INDEX of an ending
+  int result = 0;    // RESULT_INDEX of an ending
+  std::string file;  // DIRECTION_FILE: the script of its rows
 };
 
 // A character episode (EPISODE_SEQ); its price is in clovers.
@@ -60,6 +61,7 @@ struct EpisodeRow {
   int price = 0;
   int need_type = 0;
   int need_value = 0;
+  std::string file;  // DIRECTION_FILE
 };
 
 // A choice (SELECT); a priced one costs `price` clovers.
@@ -124,6 +126,10 @@ class ContentTables {
   // in `error`, when the bundle is missing or damaged or a table the server needs is unreadable.
   static std::shared_ptr<const ContentTables> LoadVersion(const std::filesystem::path& version_dir,
                                                           std::string& error);
+  // The reader of a version folder's "scripts" bundle (tables and the directions' scripts alike);
+  // none, with the reason in `error`, when the bundle is missing or damaged.
+  static std::optional<TableReader> VersionReader(const std::filesystem::path& version_dir,
+                                                  std::string& error);
   // The same from texts of a reader (tests read the content sources this way).
   static std::shared_ptr<const ContentTables> FromReader(const TableReader& read, std::string& error);
 
