@@ -26,11 +26,23 @@ Verdict StampIsNow(std::optional<std::int64_t> stamp, const char* what, std::int
   return std::nullopt;
 }
 
-// A cool-down that began at the stored stamp `key` has passed on the server's clock.
-Verdict CooledDown(const Json& before, const char* key, long long seconds, std::int64_t now) {
-  const auto it = before.find(key);
-  const std::int64_t last = it == before.end() ? 0 : TimeOf(*it).value_or(0);
-  if (last != 0 && now + kClockSlackMs < last + seconds * 1000) {
+// When `tag` was last granted on the server's clock (its ledger rows); 0 for never.
+std::int64_t LastGrantMs(const RuleContext& ctx, const std::string& tag) {
+  if (ctx.history == nullptr) return 0;
+  std::int64_t last = 0;
+  for (const LedgerRow& r : ctx.history->Ledger()) {
+    if (r.tag == tag) last = std::max(last, r.server_ms);
+  }
+  return last;
+}
+
+// A cool-down has passed since the stored stamp `key` and since the last grant of `tag`: the
+// stamp is the client's, so one set back must not open the reward early.
+Verdict CooledDown(const GrantInputs& in, const char* key, const std::string& tag, long long seconds) {
+  const auto it = in.before.find(key);
+  const std::int64_t stamp = it == in.before.end() ? 0 : TimeOf(*it).value_or(0);
+  const std::int64_t last = std::max(stamp, LastGrantMs(in.ctx, tag));
+  if (last != 0 && in.ctx.now_ms + kClockSlackMs < last + seconds * 1000) {
     return NotAllowed(std::string("the cool-down since ") + key + " has not passed");
   }
   return std::nullopt;
@@ -51,7 +63,7 @@ Verdict Investigation(const GrantInputs& in, Grant& g) {
   if (done + 1 > most) return NotAllowed("every investigation is done");
   if (auto bad = StampIsNow(PacketTime(in.packet, "INVESTIGATION_DT"), "INVESTIGATION_DT", in.ctx.now_ms))
     return bad;
-  if (auto bad = CooledDown(in.before, "INVESTIGATION_DT", delay, in.ctx.now_ms)) return bad;
+  if (auto bad = CooledDown(in, "INVESTIGATION_DT", in.log->tag, delay)) return bad;
   const InvestigationRow* row = in.tables.Investigation(static_cast<int>(done + 1));
   if (row == nullptr)
     return NotAllowed("investigation " + std::to_string(done + 1) + " is not in the tables");
@@ -135,7 +147,7 @@ Verdict GainGrant(const GrantInputs& in, Grant& g) {
     if (auto bad = NeedValue(in.tables, kValueAdDelay, delay)) return bad;
     if (auto bad = StampIsNow(PacketTime(in.packet, "SHOW_SD_RV_DT"), "SHOW_SD_RV_DT", in.ctx.now_ms))
       return bad;
-    if (auto bad = CooledDown(in.before, "SHOW_SD_RV_DT", delay, in.ctx.now_ms)) return bad;
+    if (auto bad = CooledDown(in, "SHOW_SD_RV_DT", tag, delay)) return bad;
     g.items[kClover] = v;
     return std::nullopt;
   }

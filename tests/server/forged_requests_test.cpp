@@ -146,5 +146,22 @@ TEST_F(ForgedRequestsTest, OnceMeansOnce) {
   EXPECT_EQ(GetAll(s)["ITEM"]["2000"], 170);
 }
 
+TEST_F(ForgedRequestsTest, ACoolDownRunsOnTheServersClockWhateverStampTheClientStores) {
+  // The stored stamp's hour has passed long ago; this investigation stores a stamp of long ago too.
+  config_.new_user["INVESTIGATION_DT"] = "1";
+  StartService();
+  auto s = SignUp();
+  GetAll(s);
+  const auto first =
+      Update(s, Json::parse(R"({"INVESTIGATION_QTY":2,"INVESTIGATION_DT":"1","ITEM":{"2000":115,"1000":6},
+      "LOG":{"TAG":"Investigation","REWARD":[{"INDEX":2000,"QTY":15},{"INDEX":1000,"QTY":1}]}})"));
+  ASSERT_EQ(first.status, 200);
+  EXPECT_FALSE(first.answer().contains("ERROR")) << first.answer().dump();
+  const auto next = Update(s, Json::parse(R"({"INVESTIGATION_QTY":3,"INVESTIGATION_DT":"1","ITEM":{"1000":8},
+      "LOG":{"TAG":"Investigation","REWARD":[{"INDEX":1000,"QTY":2}]}})"));
+  ASSERT_EQ(next.status, 200);
+  EXPECT_EQ(next.answer()["ERROR"], kErrorNotAllowed) << "the next one waits its hour from the first";
+}
+
 }  // namespace
 }  // namespace backend::testing
