@@ -75,6 +75,7 @@ void FirebaseManager::CheckAndFixDependenciesAsync(BoolCallback callback) {
   if (BackendConnection::Instance().IsConfigured()) {
     m_FirebaseAuth = BackendConnection::Instance().Identity();
     m_InitState = kINIT_STATE::Ing;
+    engine::FrameDemand::NextFrame();
     return;
   }
   auto run = std::make_shared<CheckRun>();
@@ -101,6 +102,8 @@ void FirebaseManager::CheckAndFixDependenciesAsync(BoolCallback callback) {
     raw->failure = backend->failure();
     if (raw->ok) raw->backend = std::move(backend);
     raw->finished.store(true, std::memory_order_release);
+    // The frame loop may be asleep with nothing else to do: the next frame takes the answer.
+    engine::FrameDemand::Signal();
   });
   m_CheckRun = std::move(run);
 }
@@ -115,8 +118,8 @@ void FirebaseManager::RecoverLocalData(engine::EmbeddedRecovery how, BoolCallbac
 }
 
 void FirebaseManager::Update() {
-  // The dependency check runs on a worker that only raises a flag, so it is looked at each frame.
-  if (m_CheckRun || m_InitState == kINIT_STATE::Ing) engine::FrameDemand::NextFrame();
+  // The dependency check runs on a worker that raises a flag and wakes the frame loop, so frames
+  // wait for it rather than look every frame; a finished check answers on the next frame.
   if (m_CheckRun && m_CheckRun->finished.load(std::memory_order_acquire)) {
     auto run = std::move(m_CheckRun);
     run->worker.wait();
@@ -135,6 +138,7 @@ void FirebaseManager::Update() {
     if (run->recovery == engine::EmbeddedRecovery::kStartOver && m_FirebaseAuth != nullptr)
       m_FirebaseAuth->SignOut();
     m_InitState = kINIT_STATE::Ing;
+    engine::FrameDemand::NextFrame();
     return;  // the callback goes on the next frame
   }
   if (m_InitState == kINIT_STATE::Ing) {

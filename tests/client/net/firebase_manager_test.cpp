@@ -5,6 +5,7 @@
 
 #include "client/net/active_user_tracker.h"
 #include "client/net/test_account_dialog.h"
+#include "platform/app/frame_demand.h"
 #include "platform/log/log.h"
 #include "tests/client/net/net_fixture.h"
 
@@ -188,7 +189,10 @@ TEST_F(FirebaseUnconfiguredTest, UnreachableBackendFailsTheCheckAndEverySignIn) 
   auto& fm = FirebaseManager::Instance();
   const auto errors = engine::LogErrorCount();
   std::optional<bool> ok;
+  engine::FrameDemand::Take();
   fm.CheckAndFixDependenciesAsync([&](bool r) { ok = r; });
+  // The check's worker wakes a frame loop that sleeps until something happens.
+  EXPECT_TRUE(engine::FrameDemand::Wait(20));
   ASSERT_TRUE(FramesUntil([&] { return ok.has_value(); }));
   EXPECT_FALSE(*ok);
   EXPECT_GT(engine::LogErrorCount(), errors);
