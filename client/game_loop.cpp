@@ -12,6 +12,7 @@
 #include "client/app/composition.h"
 #include "client/app/backend_choice.h"
 #include "client/bridges/bridge_services.h"
+#include "client/content/download_packets.h"
 #include "client/core/game_manager.h"
 #include "client/net/firebase_manager.h"
 #include "client/net/records_check.h"
@@ -25,6 +26,7 @@
 #include "platform/app/frame_pacer.h"
 #include "platform/app/time.h"
 #include "platform/log/log.h"
+#include "platform/net/http_client.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/render/window.h"
 #include "platform/storage/folders.h"
@@ -161,6 +163,13 @@ int RunGame(const LaunchOptions& options) {
   pace.slotGame = scale / fps();
   pace.slotReal = 1.0 / fps();
   pace.fast = options.fast && (script || !window);
+  // Fast slots run back to back while the game's own work is all there is; while it waits on work
+  // outside (a request, a bundle on a worker), which takes real time, they come at the frame rate
+  // of a device whose clock runs `scale` times faster.
+  pace.busy = [] {
+    return engine::HttpClient::Shared().InFlight() > 0 || Vantor::PacketsWaitingOnWork() > 0;
+  };
+  pace.busySlotReal = 1.0 / (fps() * scale);
   pace.frame = [&](double game, double real) {
     if (window) window->PumpEvents(app);
     double dt = game;

@@ -9,6 +9,17 @@ namespace Vantor {
 
 namespace {
 
+int g_waitingOnWork = 0;  // main thread only
+
+// Counts a packet as waiting on a worker while it lives (across the packet's frames).
+class WaitingOnWork {
+ public:
+  WaitingOnWork() { ++g_waitingOnWork; }
+  WaitingOnWork(const WaitingOnWork&) = delete;
+  WaitingOnWork& operator=(const WaitingOnWork&) = delete;
+  ~WaitingOnWork() { --g_waitingOnWork; }
+};
+
 // Polls a started call once a frame, reporting progress, until it is done.
 engine::Task Follow(std::shared_ptr<HttpCall> call, DownloadBasedPacket& packet) {
   while (!call->done) {
@@ -19,6 +30,8 @@ engine::Task Follow(std::shared_ptr<HttpCall> call, DownloadBasedPacket& packet)
 }
 
 }  // namespace
+
+int PacketsWaitingOnWork() { return g_waitingOnWork; }
 
 engine::Task DownloadFilePacket::Execute(std::function<void()> completion) {
   engine::HttpRequest request;
@@ -73,10 +86,13 @@ void WWWGetPacket::DisposePacket() {
 engine::Task BundlePacketBase::Execute(ResultCallback result, OnProgresCallback progress) {
   const auto file = engine::Folders::builtinFiles() / m_sBundleName;
   auto request = engine::BundleRequest::FromFile(engine::BundleCache::Shared(), file, m_sBundleName, m_Hash);
-  while (true) {
-    if (ReportsLocalProgress() && progress) progress(request->progress());
-    if (request->isDone()) break;
-    co_await engine::NextFrame();
+  {
+    const WaitingOnWork waiting;
+    while (true) {
+      if (ReportsLocalProgress() && progress) progress(request->progress());
+      if (request->isDone()) break;
+      co_await engine::NextFrame();
+    }
   }
   auto bundle = request->bundle();
   if (result) result(bundle == nullptr, m_sBundleName, bundle);
@@ -91,9 +107,12 @@ engine::Task DownloadBundlePacket::Execute(std::function<void()> completion) {
   auto& cache = engine::BundleCache::Shared();
   while (!cache.ready()) co_await engine::NextFrame();
   auto request = engine::BundleRequest::FromServer(cache, HttpBundleFetch(), m_sPath, m_sBundleName, m_Hash, m_uCRC);
-  while (!request->isDone()) {
-    InvokeProgress(request->progress());
-    co_await engine::NextFrame();
+  {
+    const WaitingOnWork waiting;
+    while (!request->isDone()) {
+      InvokeProgress(request->progress());
+      co_await engine::NextFrame();
+    }
   }
   if (auto bundle = request->bundle()) {
     Report(false, bundle);
@@ -113,10 +132,13 @@ engine::Task AssetBundleLoadPacket::Execute(std::function<void()> completion) {
   auto& cache = engine::BundleCache::Shared();
   while (!cache.ready()) co_await engine::NextFrame();
   auto request = engine::BundleRequest::FromServer(cache, HttpBundleFetch(), m_sPath, m_sBundleName, m_Hash, m_uCRC);
-  while (true) {
-    InvokeProgress(request->progress());
-    if (request->isDone()) break;
-    co_await engine::NextFrame();
+  {
+    const WaitingOnWork waiting;
+    while (true) {
+      InvokeProgress(request->progress());
+      if (request->isDone()) break;
+      co_await engine::NextFrame();
+    }
   }
   if (auto bundle = request->bundle()) {
     Report(false, bundle);

@@ -16,6 +16,9 @@
 
 namespace Vantor {
 
+// How many packets are waiting on work off the main thread (a bundle check or load).
+int PacketsWaitingOnWork();
+
 class DownloadBasedPacket {
  public:
   using OnProgresCallback = std::function<void(float)>;

@@ -36,7 +36,13 @@ void FramePacer::Frame() {
     due_ = wants.dueIn;
   }
   // The rest of this slot's real time, unless the next frame may come at once.
-  if (!settings_.fast) {
+  if (settings_.fast) {
+    if (settings_.busySlotReal > 0 && settings_.busy && settings_.busy()) {
+      const double left =
+          settings_.busySlotReal - std::chrono::duration<double>(Clock::now() - start).count();
+      if (left > 0 && Wait(left)) due_ = 0;  // something came: the next slot handles it
+    }
+  } else {
     const auto budget = std::chrono::duration<double>(settings_.slotReal);
     const auto spent = Clock::now() - start;
     if (spent < budget) {

@@ -22,6 +22,11 @@ class FramePacer {
     // timer ends them (benchmarks); while nothing is due, they pass one by one in real time
     // unless outside work signals first.
     bool fast = false;
+    // Whether work outside the frame loop is under way (a request, a worker). Meanwhile fast slots
+    // take `busySlotReal` real seconds each unless a signal ends them sooner: that work runs in
+    // real time, and frames back to back would only look again and again.
+    std::function<bool()> busy;
+    double busySlotReal = 0;
     // Runs one frame of `game` seconds of game time, `real` seconds after the last one.
     std::function<void(double game, double real)> frame;
     // Waits up to `seconds` for something to handle; true when something came. By default the

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/app/dispatcher.h"
 #include "platform/app/frame_demand.h"
@@ -98,6 +100,37 @@ TEST_F(FramePacerTest, FastRunsJumpToTheNextTimerAndWaitForOutsideWorkWhileNothi
   worker.join();
   EXPECT_TRUE(done);
   EXPECT_LT(pacer.slotsPassed(), 600 + 2 + 600);
+}
+
+TEST_F(FramePacerTest, FastFramesWaitOutTheirSlotWhileOutsideWorkIsUnderWayUnlessItSignals) {
+  auto* mover = scene().CreateObject("Mover")->AddComponent<Mover>();
+  mover->moving = 1e9;  // wants every frame
+  bool busy = false;
+  bool signal = false;
+  std::vector<double> waits;
+  FramePacer::Settings s;
+  s.fast = true;
+  s.busy = [&] { return busy; };
+  s.busySlotReal = 60;  // the stand-in wait below takes no real time
+  s.frame = [this](double game, double) { app().Tick(game); };
+  s.wait = [&](double seconds) {
+    waits.push_back(seconds);
+    return std::exchange(signal, false);
+  };
+  FramePacer pacer(s);
+  pacer.Run(10);
+  EXPECT_TRUE(waits.empty()) << "back to back while the game's own work is all there is";
+  busy = true;
+  pacer.Run(10);
+  ASSERT_EQ(waits.size(), 10U) << "one wait after each frame";
+  for (double w : waits) {
+    EXPECT_GT(w, 0);
+    EXPECT_LE(w, 60);
+  }
+  signal = true;
+  pacer.Run(1);
+  EXPECT_EQ(pacer.framesRun(), 21) << "every slot still runs its frame";
+  EXPECT_EQ(pacer.slotsPassed(), 21);
 }
 
 TEST_F(FramePacerTest, AnEventEndsARealWait) {
