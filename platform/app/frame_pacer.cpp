@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "platform/app/frame_demand.h"
+#include "platform/app/sleep.h"
 
 namespace engine {
 namespace {
@@ -47,7 +47,7 @@ void FramePacer::Frame() {
     const auto spent = Clock::now() - start;
     if (spent < budget) {
       if (IdleSlots() == 0) {
-        std::this_thread::sleep_for(budget - spent);
+        SleepFor(budget - spent);
       } else if (Wait(std::chrono::duration<double>(budget - spent).count())) {
         due_ = 0;  // something came: the next slot handles it
       }
