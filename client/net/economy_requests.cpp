@@ -331,11 +331,14 @@ void NetworkManager::ReqSDRewardedAD(Callback callback, Callback failure) {
   packet["SHOW_SD_RV_DT"] = std::to_string(GetCurrentUTCTime());
   ConvertToConsumeItem(packet, ItemChange(Constants::kITEM_CLOVER, reward));
   AddLogJson(packet, kLOG::SDRewardedAd, Constants::kITEM_CLOVER, reward);
-  // The backend grants the reward only with the ad network's proof that the video was watched.
-  if (m_Hooks.takeAdRewardProof) {
-    if (std::string proof = m_Hooks.takeAdRewardProof(); !proof.empty()) packet["LOG"]["PROOF"] = std::move(proof);
-  }
+  AddAdProof(packet);
   ReqUpdateUserData(packet, std::move(callback), true, std::move(failure));
+}
+
+void NetworkManager::AddAdProof(Json& packet) {
+  // The backend grants what a video pays for only with the ad network's proof that it was watched.
+  if (!m_Hooks.takeAdRewardProof) return;
+  if (std::string proof = m_Hooks.takeAdRewardProof(); !proof.empty()) packet["LOG"]["PROOF"] = std::move(proof);
 }
 
 void NetworkManager::ReqCancelSDRewardedAD(Callback callback, Callback failure) {

@@ -207,6 +207,8 @@ class NetworkManager : public SingletonGameObject<NetworkManager> {
   // player starts, waits for the answers of the updates under way; they would otherwise both be
   // built from the same counts, and the later one undo the earlier.
   void AfterUpdatesSettle(Callback send);
+  // The proof of the video just watched, in the packet's log entry.
+  void AddAdProof(Json& packet);
   void UpdateSettled();
 
   std::shared_ptr<engine::CallableClient> m_FirebaseFunctions;

@@ -263,6 +263,7 @@ void NetworkManager::ReqStartInvestigation(const INVESTIGATION_REWARD_DATA& rewa
   packet["INVESTIGATION_DT"] = std::to_string(GetCurrentUTCTime());
   ConvertToConsumeItem(packet, items);
   AddLogJson(packet, kLOG::Investigation, reward.REWARD);
+  AddAdProof(packet);  // a video opens it
   engine::Ref<NetworkManager> self(this);
   ReqUpdateUserData(packet, [self, callback = std::move(callback)] {
     if (self) self->NotifyScreen("UITopbar", kSCREEN_CODE::UpdateClover);

@@ -6,7 +6,8 @@
 namespace backend::proofs {
 namespace {
 
-constexpr const char* kAdRewardTag = "SDRewardedAd";
+// What a watched video pays for: the rewarded video's clovers, and the investigation it opens.
+constexpr const char* kAdRewardTags[] = {"SDRewardedAd", "Investigation"};
 constexpr const char* kRemoveAds = "3103";
 
 bool HoldsRemoveAds(const Json& data) {
@@ -20,7 +21,12 @@ bool HoldsRemoveAds(const Json& data) {
 
 bool ClaimsAdReward(const Json& packet) {
   const auto log = packet.find("LOG");
-  return log != packet.end() && log->is_object() && log->value("TAG", Json()) == kAdRewardTag;
+  if (log == packet.end() || !log->is_object()) return false;
+  const Json tag = log->value("TAG", Json());
+  for (const char* gated : kAdRewardTags) {
+    if (tag == gated) return true;
+  }
+  return false;
 }
 
 AdRewardResult TakeAdReward(Json& packet, const Json& data, const std::string& uid,
@@ -31,8 +37,8 @@ AdRewardResult TakeAdReward(Json& packet, const Json& data, const std::string& u
   log.erase("PROOF");
   if (proof_text.is_null() && HoldsRemoveAds(data)) return result;
   std::string why;
-  const auto proof = Verify(proof_text.is_string() ? proof_text.get<std::string>() : std::string(), ad_public_key,
-                            uid, why);
+  const auto proof =
+      Verify(proof_text.is_string() ? proof_text.get<std::string>() : std::string(), ad_public_key, uid, why);
   if (!proof) {
     result.error = kErrorBadProof;
     result.detail = "the ad reward is refused: " + why;

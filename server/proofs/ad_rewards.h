@@ -1,5 +1,6 @@
 #pragma once
-// A rewarded video's reward ("SDRewardedAd" log entries) is paid only with the ad network's proof
+// What a rewarded video pays for ("SDRewardedAd" log entries, and the investigation a video opens,
+// "Investigation") is granted only with the ad network's proof
 // in the log entry ("PROOF"): made for this account and not spent before. An account that holds
 // the remove-ads item is rewarded without a video, as the game skips the ad for it, so it needs no
 // proof. The proof is spent and taken out of the entry, so the stored log keeps its usual shape.

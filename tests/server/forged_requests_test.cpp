@@ -2,6 +2,7 @@
 // refused and leaves the account, its log and its ledger as they were.
 
 #include "server/error_codes.h"
+#include "tests/server/proof_keys.h"
 #include "tests/server/server_fixture.h"
 
 namespace backend::testing {
@@ -23,7 +24,15 @@ class ForgedRequestsTest : public ServerTest {
       "RENEWAL": 1})");
     // Inside the sale window of the demo's limited outfit, just after the stamps above.
     AdvanceClock(1'750'000'001'000 - now());
+    config_.ad_public_key = kServicePublic;
     StartService();
+  }
+  // An investigation opens with a watched video: its entry carries the ad network's proof.
+  static Json Proven(Json packet, const Session& s) {
+    static int videos = 0;
+    if (packet.contains("LOG") && packet["LOG"].value("TAG", "") == "Investigation")
+      packet["LOG"]["PROOF"] = AdProof("AD." + std::to_string(++videos), s.uid);
+    return packet;
   }
   struct Trail {
     Json records;
@@ -98,6 +107,10 @@ TEST_F(ForgedRequestsTest, EachExploitIsRefusedAndStoresNothing) {
        R"({"HEART":{"CONSUME_DT":"1700000000000","AD_QTY":0},"ITEM":{"1001":3},
            "LOG":{"TAG":"ObtainItem","KEY":1001,"VALUE":2}})",
        kErrorNotAllowed},
+      {"an investigation without the video's proof",
+       R"({"INVESTIGATION_QTY":2,"INVESTIGATION_DT":"1750000001000","ITEM":{"2000":115,"1000":6},
+           "LOG":{"TAG":"Investigation","PROOF":"","REWARD":[{"INDEX":2000,"QTY":15},{"INDEX":1000,"QTY":1}]}})",
+       kErrorBadProof},
       {"an investigation before its cool-down",
        R"({"INVESTIGATION_QTY":2,"INVESTIGATION_DT":"1700000000000","ITEM":{"2000":115,"1000":6},
            "LOG":{"TAG":"Investigation","REWARD":[{"INDEX":2000,"QTY":15},{"INDEX":1000,"QTY":1}]}})",
@@ -115,7 +128,9 @@ TEST_F(ForgedRequestsTest, EachExploitIsRefusedAndStoresNothing) {
   GetAll(s);
   const Trail before = TrailOf(s);
   for (const auto& f : forgeries) {
-    const auto reply = Update(s, Json::parse(f.packet));
+    Json packet = Json::parse(f.packet);
+    const bool unproven = packet.contains("LOG") && packet["LOG"].contains("PROOF");
+    const auto reply = Update(s, unproven ? packet : Proven(packet, s));
     ASSERT_EQ(reply.status, 200) << f.what;
     EXPECT_EQ(reply.answer()["ERROR"], f.error) << f.what;
     const Trail after = TrailOf(s);
@@ -153,12 +168,15 @@ TEST_F(ForgedRequestsTest, ACoolDownRunsOnTheServersClockWhateverStampTheClientS
   auto s = SignUp();
   GetAll(s);
   const auto first =
-      Update(s, Json::parse(R"({"INVESTIGATION_QTY":2,"INVESTIGATION_DT":"1","ITEM":{"2000":115,"1000":6},
-      "LOG":{"TAG":"Investigation","REWARD":[{"INDEX":2000,"QTY":15},{"INDEX":1000,"QTY":1}]}})"));
+      Update(s, Proven(Json::parse(R"({"INVESTIGATION_QTY":2,"INVESTIGATION_DT":"1","ITEM":{"2000":115,"1000":6},
+      "LOG":{"TAG":"Investigation","REWARD":[{"INDEX":2000,"QTY":15},{"INDEX":1000,"QTY":1}]}})"),
+                       s));
   ASSERT_EQ(first.status, 200);
   EXPECT_FALSE(first.answer().contains("ERROR")) << first.answer().dump();
-  const auto next = Update(s, Json::parse(R"({"INVESTIGATION_QTY":3,"INVESTIGATION_DT":"1","ITEM":{"1000":8},
-      "LOG":{"TAG":"Investigation","REWARD":[{"INDEX":1000,"QTY":2}]}})"));
+  const auto next =
+      Update(s, Proven(Json::parse(R"({"INVESTIGATION_QTY":3,"INVESTIGATION_DT":"1","ITEM":{"1000":8},
+      "LOG":{"TAG":"Investigation","REWARD":[{"INDEX":1000,"QTY":2}]}})"),
+                       s));
   ASSERT_EQ(next.status, 200);
   EXPECT_EQ(next.answer()["ERROR"], kErrorNotAllowed) << "the next one waits its hour from the first";
 }
