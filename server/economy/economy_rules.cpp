@@ -85,16 +85,21 @@ Verdict CheckHeartClock(const GrantInputs& in) {
     // Moving the charging period back would bring hearts early; later only delays them.
     if (!dt || (*dt < was && *dt != 0)) return NotAllowed("HEART.CONSUME_DT moves back");
   }
+  const std::int64_t ad_was =
+      TimeOf(in.before.value("HEART", Json::object()).value("AD_DT", Json(0))).value_or(0);
+  if (it->contains("AD_DT")) {
+    // The next ad's delay counts from this stamp: set back, it would let the next one through.
+    const auto dt = TimeOf((*it)["AD_DT"]);
+    if (!dt || (ad_was != 0 && *dt < ad_was)) return NotAllowed("HEART.AD_DT moves back");
+  }
   const long long ads_before = IntAt(in.before, "HEART", "AD_QTY", 0);
   const long long ads_after = IntAt(in.after, "HEART", "AD_QTY", 0);
   if (ads_after > ads_before) {
     if (ads_after != ads_before + 1) return NotAllowed("one ad shortens the charging once");
     const auto stamp = it->contains("AD_DT") ? TimeOf((*it)["AD_DT"]) : std::nullopt;
     if (!stamp) return NotAllowed("the ad sets no HEART.AD_DT");
-    const std::int64_t last =
-        TimeOf(in.before.value("HEART", Json::object()).value("AD_DT", Json(0))).value_or(0);
     const long long delay = in.tables.Value(kValueHeartAdDelay).value_or(0);
-    if (last != 0 && now + kClockSlackMs < last + delay * 1000)
+    if (ad_was != 0 && now + kClockSlackMs < ad_was + delay * 1000)
       return NotAllowed("the ad delay has not passed");
   }
   return std::nullopt;

@@ -161,6 +161,27 @@ TEST_F(ForgedRequestsTest, OnceMeansOnce) {
   EXPECT_EQ(GetAll(s)["ITEM"]["2000"], 170);
 }
 
+TEST_F(ForgedRequestsTest, AHeartAdsStampNeverMovesBack) {
+  config_.new_user["HEART"]["AD_DT"] = "1750000000000";  // an ad a second ago
+  StartService();
+  auto s = SignUp();
+  GetAll(s);
+  const auto error = [&](const char* packet) {
+    const auto reply = Update(s, Json::parse(packet));
+    if (reply.status != 200) return -reply.status;
+    const auto answer = reply.answer();
+    return answer.contains("ERROR") ? answer["ERROR"].get<int>() : 0;
+  };
+  EXPECT_EQ(error(R"({"HEART":{"AD_DT":"1"}})"), kErrorNotAllowed) << "the stamp alone set back";
+  EXPECT_EQ(error(R"({"HEART":{"AD_DT":0}})"), kErrorNotAllowed) << "the stamp cleared";
+  EXPECT_EQ(error(R"({"HEART":{"AD_QTY":1,"AD_DT":"1"}})"), kErrorNotAllowed) << "an ad stamped long ago";
+  EXPECT_EQ(error(R"({"HEART":{"AD_QTY":1,"AD_DT":"1750000001000"}})"), kErrorNotAllowed) << "within the delay";
+  AdvanceClock(20LL * 60 * 1000);  // past the demo's ten minutes, within the token's hour
+  const std::string later = std::to_string(now());
+  EXPECT_EQ(error((R"({"HEART":{"AD_QTY":1,"AD_DT":")" + later + R"("}})").c_str()), 0) << "after the delay";
+  EXPECT_EQ(GetAll(s)["HEART"]["AD_QTY"], 1);
+}
+
 TEST_F(ForgedRequestsTest, ACoolDownRunsOnTheServersClockWhateverStampTheClientStores) {
   // The stored stamp's hour has passed long ago; this investigation stores a stamp of long ago too.
   config_.new_user["INVESTIGATION_DT"] = "1";
