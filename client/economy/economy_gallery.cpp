@@ -11,6 +11,7 @@
 #include "client/data/constants.h"
 #include "client/data/data_manager.h"
 #include "client/economy/iap_manager.h"
+#include "client/economy/ui_item_popup.h"
 #include "client/economy/ui_mail.h"
 #include "client/economy/ui_mail_popup.h"
 #include "client/economy/ui_shop.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr std::int64_t kNow = 1'800'000'000'000;
 constexpr std::int64_t kDay = 86'400'000;
+// The bad ending's heart offer: its question and the amount's format.
+constexpr int kTextUseHeart = 51311;
+constexpr int kTextAmount = 51312;
 
 // The demo content as the game has it after its download: tables, texts, pictures.
 bool DemoContent() {
@@ -121,6 +125,15 @@ void AddEconomyGallerySamples(
       // The clean-up request has no backend here; the box shows what it would open on.
       if (engine::Transform* window = root.transform().Find("Window")) window->gameObject().SetActive(true);
       mail->UpdateMailList();
+    }
+  });
+  add(std::string(Constants::kPREFAB_UI_ITEM_POPUP), [](engine::SceneObject& root) {
+    if (!Ready()) return;
+    // As a bad ending offers its way back: the hearts it costs, from the value table.
+    if (auto* popup = root.GetComponent<UIItemPopup>()) {
+      const int hearts = DataManager::Instance().GetValue(Constants::kIVALUE_NEED_HEART_COUNT_FOR_BAD_ENDING);
+      popup->UpdateUI(kTextUseHeart, kTextAmount, Constants::kITEM_HEART, hearts,
+                      [](UIItemPopup::kRESULT) {});
     }
   });
   add(std::string(Constants::kPREFAB_UI_MAIL_POPUP), [](engine::SceneObject& root) {

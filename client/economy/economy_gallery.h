@@ -1,7 +1,7 @@
 #pragma once
-// The shop and mail screens for the screen gallery, filled as the game fills them: the demo's
-// tables and pictures from the bundles the build ships, the desktop store's prices, and a player
-// in scene 5 who bought the Starter Kit once and holds mail of several kinds.
+// The shop, mail and item-popup screens for the screen gallery, filled as the game fills them:
+// the demo's tables, texts and pictures from the bundles the build ships, the desktop store's
+// prices, and a player in scene 5 who bought the Starter Kit once and holds mail of several kinds.
 
 #include <functional>
 #include <string>

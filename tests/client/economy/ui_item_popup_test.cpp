@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "client/core/game_manager.h"
+#include "client/core/resource_manager.h"
+#include "client/core/text_manager.h"
+#include "tests/client/core/fake_bundles.h"
 #include "tests/client/core/screen_fixture.h"
 
 namespace Vantor::testing {
@@ -39,6 +42,22 @@ TEST_F(UIItemPopupTest, ShowsTheMessageTheItemAndTheAmount) {
   EXPECT_TRUE(popup->EscapeEvent);
 }
 
+TEST_F(UIItemPopupTest, TheBundleTextsFormTheQuestionAndTheAmount) {
+  FakeBundles bundles;
+  ResourceManager::Instance().Initialization("Assets/", true);
+  bundles.Put<engine::TextAsset>("scripts", "Assets/Scripts/English/STRING_SERVER.json",
+                                 R"([{"INDEX": 51311, "STRING": "Spend hearts to play it again?"},
+                                     {"INDEX": 51312, "STRING": "x {0}, {0} in all"}])");
+  ASSERT_TRUE(
+      TextManager::Instance().LoadBundleTextFile(kBUNDLE::Scripts, "Scripts/English/STRING_SERVER", ".json"));
+  auto* popup = gm().Push<UIItemPopup>("Prefabs/UI/Popup/UIItemPopup");
+  ASSERT_NE(popup, nullptr);
+  popup->UpdateUI(51311, 51312, 1001, 3, [](kRESULT) {});
+  EXPECT_EQ(popup->Title(), "Spend hearts to play it again?");
+  EXPECT_EQ(popup->Quantity(), "x 3, 3 in all");
+  EXPECT_EQ(popup->Icon(), "ITEM_1001");
+}
+
 TEST_F(UIItemPopupTest, EachCloseReportsOnceAndLeavesTheStack) {
   const std::pair<kRESULT, std::function<void(UIItemPopup&)>> kCases[] = {
       {kRESULT::Confirm, [](UIItemPopup& p) { p.OnTouchConfirm(); }},
@@ -57,6 +76,14 @@ TEST_F(UIItemPopupTest, EachCloseReportsOnceAndLeavesTheStack) {
     EXPECT_EQ(results, std::vector<kRESULT>{expected}) << EnumName(expected);
     EXPECT_FALSE(gm().HasKey<UIItemPopup>());
   }
+}
+
+TEST_F(UIItemPopupTest, ClosedByNoButtonItReportsNone) {
+  ASSERT_NE(Open(), nullptr);
+  Frames(1);
+  gm().Clear();  // as a sign-out clears the screens
+  Frames(1);
+  EXPECT_EQ(results, std::vector<kRESULT>{kRESULT::None});
 }
 
 TEST_F(UIItemPopupTest, TheResultMayOpenItAgain) {
