@@ -90,9 +90,11 @@ int RunGame(const LaunchOptions& options) {
       return 2;
     }
     if (!backend.backend_url.empty()) std::cerr << "veridane: playing against " << backend.backend_url << "\n";
-    // The embedded backend checks purchases and ad rewards with the desktop services' public keys.
+    // The embedded backend checks purchases, ad rewards and offerwall credits with the desktop
+    // services' public keys.
     backend.store_public_key = Vantor::BridgeServices::Instance().DesktopStore().PublicKey;
     backend.ad_public_key = Vantor::BridgeServices::Instance().Desktop().AdRewardPublicKey;
+    backend.offerwall_public_key = Vantor::BridgeServices::Instance().Desktop().OfferwallPublicKey;
     Vantor::FirebaseManager::SetBackendSettings(std::move(backend));
   }
   std::optional<PlayerScript> script;

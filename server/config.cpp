@@ -104,6 +104,7 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   Take(j, "api_key", config.api_key);
   Take(j, "signing_key", config.signing_key);
   Take(j, "test_provider_key", config.test_provider_key);
+  Take(j, "offerwall_public_key", config.offerwall_public_key);
   Take(j, "test_providers", config.test_providers);
   Take(j, "store_public_key", config.store_public_key);
   Take(j, "ad_public_key", config.ad_public_key);
@@ -121,7 +122,6 @@ void LoadConfigFile(const std::filesystem::path& file, ServerConfig& config) {
   Take(j, "calls_per_second", config.calls_per_second);
   Take(j, "sync_full", config.sync_full);
   Take(j, "last_good_copy_seconds", config.last_good_copy_seconds);
-  Take(j, "trust_offerwall_claims", config.trust_offerwall_claims);
   Take(j, "access_log", config.access_log);
   if (const auto faults = j.find("faults"); faults != j.end()) {
     std::string error;

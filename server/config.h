@@ -29,10 +29,12 @@ struct ServerConfig {
   std::string api_key;
   std::string signing_key;
   std::string test_provider_key;
-  // The public halves (PEM) of the keys that sign the app store's receipts and the ad network's
-  // reward proofs. Without one, no purchase or ad reward can be proven and none is granted.
+  // The public halves (PEM) of the keys that sign the app store's receipts, the ad network's
+  // reward proofs and the offerwall services' credits. Without one, no purchase, ad reward or
+  // offerwall credit can be proven and none is granted.
   std::string store_public_key;
   std::string ad_public_key;
+  std::string offerwall_public_key;
   // Desktop sign-in through test accounts; a deployment verifies real provider tokens instead.
   bool test_providers = true;
   std::size_t max_body_bytes = 256 * 1024;
@@ -54,10 +56,6 @@ struct ServerConfig {
   // How often a last good copy of the database is made beside it while it changes (and at the
   // end); 0 keeps none.
   int last_good_copy_seconds = 300;
-  // Take a client's offerwall claim of clovers at its word. Only for the embedded backend, whose
-  // offerwall service runs in the same process as the game; a deployment grants only the credits
-  // the service reports to it.
-  bool trust_offerwall_claims = false;
   bool access_log = true;
   // Failures on purpose, for tests ("fail=0.2,lose=0.1,seed=7", aimed with
   // "only=onUpdateUserData,first=4"); none by default.

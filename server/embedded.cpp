@@ -13,8 +13,6 @@ ServerConfig EmbeddedConfig(const engine::EmbeddedBackendOptions& options) {
   ServerConfig config;
   config.threads = 16;
   config.access_log = false;
-  // The game's offerwall service runs in this process and reports to the game only.
-  config.trust_offerwall_claims = true;
   if (const char* file = std::getenv(kBackendConfigVariable); file != nullptr && *file != '\0') {
     // A bad file leaves the defaults whole rather than half overlaid.
     ServerConfig loaded = config;
@@ -43,6 +41,7 @@ ServerConfig EmbeddedConfig(const engine::EmbeddedBackendOptions& options) {
   // The desktop services' keys, unless the settings file names the keys of other services.
   if (config.store_public_key.empty()) config.store_public_key = options.store_public_key;
   if (config.ad_public_key.empty()) config.ad_public_key = options.ad_public_key;
+  if (config.offerwall_public_key.empty()) config.offerwall_public_key = options.offerwall_public_key;
   // No idle connection is kept: a fresh loopback connection per request costs next to nothing,
   // and no request can meet a connection just as the service closes it.
   config.keep_alive_seconds = 0;
@@ -91,7 +90,8 @@ class EmbeddedService final : public engine::EmbeddedBackend {
                                     base + "/securetoken.googleapis.com/v1",
                                     base + "/",
                                     service_->apiKey(),
-                                    service_->testProviderKey()};
+                                    service_->testProviderKey(),
+                                    base + "/offerwall/credit"};
   }
 
   void Stop() override { service_.reset(); }

@@ -21,5 +21,6 @@ inline constexpr int kErrorBadProof = 2101;        // a receipt or reward proof 
 inline constexpr int kErrorProofUsed = 2102;       // a proof spent before
 inline constexpr int kErrorPurchaseLimit = 2103;   // more of a product than its shop entry allows
 inline constexpr int kErrorMailNotAllowed = 2104;  // a mail the client may not write, or its reward
+inline constexpr int kErrorOfferwallUnheld = 2111;  // an offerwall claim beyond the credits held
 
 }  // namespace backend

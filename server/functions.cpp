@@ -13,6 +13,7 @@
 #include "server/json_limits.h"
 #include "server/packet.h"
 #include "server/proofs/ad_rewards.h"
+#include "server/proofs/offerwall_credits.h"
 #include "server/proofs/purchases.h"
 
 namespace backend {
@@ -59,6 +60,8 @@ Functions::Functions(Store& store, const ServerConfig& config, Clock clock)
     engine::LogWarning("no store_public_key is set: no purchase can be proven, and none is granted");
   if (config.ad_public_key.empty())
     engine::LogWarning("no ad_public_key is set: no rewarded video can be proven, and none is rewarded");
+  if (config.offerwall_public_key.empty())
+    engine::LogWarning("no offerwall_public_key is set: no offerwall credit can be proven, and no claim is paid");
 }
 
 CallOutcome Functions::Call(const std::string& name, const nlohmann::json& data, const Tokens::Claims* auth) {
@@ -152,8 +155,10 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
   }
 
   const auto tables = tables_.Current();
-  // Purchases and ad rewards are taken out of the packet once proven: each run works on a copy.
-  const bool proven_parts = proofs::HasPurchasePart(packet) || proofs::ClaimsAdReward(packet);
+  // Purchases, ad rewards and offerwall claims are taken out of the packet or spent once proven:
+  // each run works on a copy.
+  const bool proven_parts =
+      proofs::HasPurchasePart(packet) || proofs::ClaimsAdReward(packet) || proofs::ClaimsOfferwall(packet);
   const ShopLookup shops = proven_parts ? ShopTables(tables) : ShopLookup();
 
   Json answer;
@@ -180,17 +185,17 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
       }
     }
     std::optional<Json> own;
-    Json answer_of_proofs = Json::object();
+    Proven proven;
     if (proven_parts) {
       own = packet;
-      if (auto refused = TakeProvenParts(*own, *account, shops, t, answer_of_proofs)) {
+      if (auto refused = TakeProvenParts(*own, *account, shops, t, proven)) {
         answer = Json{{"ERROR", *refused}};
         return false;
       }
     }
     economy::AccountHistory history(t, auth.uid);
     const std::int64_t now = clock_();
-    const economy::RuleContext rules{tables.get(), now, &history, config_.trust_offerwall_claims};
+    const economy::RuleContext rules{tables.get(), now, &history, proven.offerwall_clovers};
     auto result = ApplyPacket(account->data, own ? *own : packet, rules);
     if (result.error != 0) {
       engine::LogInfo("update of {} refused ({}): {}", auth.uid, result.error, result.detail);
@@ -220,7 +225,7 @@ CallOutcome Functions::UpdateUserData(const nlohmann::json& data, const Tokens::
     }
     t.SaveAccount(*account);
     answer = std::move(result.answer);
-    for (const auto& [key, value] : answer_of_proofs.items()) answer[key] = account->data[key];
+    for (const auto& [key, value] : proven.answer.items()) answer[key] = account->data[key];
     if (!request_id.empty()) t.KeepAnswer(auth.uid, request_id, answer.dump(), kAnswerWindow);
     return true;
   });
@@ -233,7 +238,7 @@ Functions::ShopLookup Functions::ShopTables(const std::shared_ptr<const economy:
 }
 
 std::optional<int> Functions::TakeProvenParts(Json& packet, Account& account, const ShopLookup& shops,
-                                              Transaction& t, Json& answer) const {
+                                              Transaction& t, Proven& proven) const {
   const std::int64_t now = clock_();
   const auto refuse = [&](int error, const std::string& detail) {
     engine::LogInfo("update of {} refused ({}): {}", account.uid, error, detail);
@@ -247,7 +252,12 @@ std::optional<int> Functions::TakeProvenParts(Json& packet, Account& account, co
     const proofs::PurchaseContext context{account.uid, config_.store_public_key, shops, now};
     auto bought = proofs::TakePurchases(packet, account.data, context, t);
     if (bought.error != 0) return refuse(bought.error, bought.detail);
-    answer = std::move(bought.answer);
+    proven.answer = std::move(bought.answer);
+  }
+  if (proofs::ClaimsOfferwall(packet)) {
+    const auto claim = proofs::ClaimOfferwall(packet, account.uid, now, t);
+    if (claim.error != 0) return refuse(claim.error, claim.detail);
+    proven.offerwall_clovers = claim.clovers;
   }
   return std::nullopt;
 }

@@ -50,11 +50,17 @@ class Functions {
   // The shop entries of `tables`, by product id.
   using ShopLookup = std::function<const economy::ShopRow*(int)>;
   static ShopLookup ShopTables(const std::shared_ptr<const economy::ContentTables>& tables);
+  // What outside services proved for an update: the keys the purchases changed, and the clovers
+  // an offerwall claim spent of the account's credits.
+  struct Proven {
+    Json answer = Json::object();
+    long long offerwall_clovers = 0;
+  };
   // Takes what outside services must prove (purchases, ad rewards) out of `packet` once proven,
-  // applying the purchases to `account`; `answer` gets the keys they changed. The error code of
-  // the refusal (logged) when something is not proven.
+  // applying the purchases to `account`, and spends an offerwall claim of the account's credits.
+  // The error code of the refusal (logged) when something is not proven.
   std::optional<int> TakeProvenParts(Json& packet, Account& account, const ShopLookup& shops, Transaction& t,
-                                     Json& answer) const;
+                                     Proven& proven) const;
 
   Store& store_;
   const ServerConfig& config_;

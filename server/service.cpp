@@ -11,6 +11,7 @@
 #include "server/functions.h"
 #include "server/identity.h"
 #include "server/json_limits.h"
+#include "server/proofs/offerwall_credits.h"
 #include "server/providers.h"
 #include "server/sqlite_store.h"
 #include "server/tokens.h"
@@ -51,9 +52,12 @@ constexpr std::size_t kMaxIdentityBodyBytes = 64 * 1024;
 
 constexpr std::string_view kAccountsPrefix = "/identitytoolkit.googleapis.com/v1/accounts:";
 constexpr std::string_view kTokenPath = "/securetoken.googleapis.com/v1/token";
+// Offerwall services call back here with each signed credit; the signature is their credential.
+constexpr std::string_view kOfferwallPath = "/offerwall/credit";
+constexpr std::size_t kMaxCreditBodyBytes = 8 * 1024;
 
 struct Route {
-  enum class Kind { kNone, kAccounts, kToken, kFunction, kContent, kWeb } kind = Kind::kNone;
+  enum class Kind { kNone, kAccounts, kToken, kFunction, kContent, kWeb, kOfferwall } kind = Kind::kNone;
   std::string name;  // the accounts method or the function
   std::string project, region;
 };
@@ -69,6 +73,7 @@ Route Match(const HttpRequest& req, bool has_content, bool has_web) {
       }
     }
     if (path == kTokenPath) return {Route::Kind::kToken, {}, {}, {}};
+    if (path == kOfferwallPath) return {Route::Kind::kOfferwall, {}, {}, {}};
     // /{project}/{region}/{function}
     const auto a = path.find('/', 1);
     const auto b = a == std::string::npos ? a : path.find('/', a + 1);
@@ -193,6 +198,14 @@ Admission Service::Admit(const HttpRequest& head) {
       a.body_limit = std::min(config_.max_body_bytes, kMaxIdentityBodyBytes);
       return a;
     }
+    case Route::Kind::kOfferwall:
+      a.body_limit = kMaxCreditBodyBytes;
+      if (!calls_.Allow(address)) {
+        a.refusal = SendJson(429, {{"status", "refused"}, {"message", "too many calls; try again shortly"}});
+      } else if (head.Header("content-type").rfind("application/json", 0) != 0) {
+        a.refusal = SendJson(400, {{"status", "refused"}, {"message", "the body must be application/json"}});
+      }
+      return a;
     case Route::Kind::kFunction:
       break;
   }
@@ -242,6 +255,11 @@ HttpResponse Service::Handle(HttpRequest& req) {
         return Function(req, route.name);
       case Route::Kind::kContent:
         return ServeContent(config_.content, req);
+      case Route::Kind::kOfferwall: {
+        const auto kept = proofs::ReceiveOfferwallCredit(req.body, config_.offerwall_public_key, *store_, clock_());
+        if (kept.status != 200) engine::LogInfo("offerwall credit refused ({}): {}", kept.status, kept.message);
+        return SendJson(kept.status, {{"status", kept.status == 200 ? "kept" : "refused"}, {"message", kept.message}});
+      }
       case Route::Kind::kWeb:
         return ServeWeb(config_.web, {config_.api_key, config_.project, config_.region}, req);
       case Route::Kind::kNone:

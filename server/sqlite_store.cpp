@@ -62,6 +62,10 @@ const std::vector<const char*>& Migrations() {
            tag TEXT NOT NULL, count_key TEXT NOT NULL, item INTEGER NOT NULL, change INTEGER NOT NULL,
            balance INTEGER NOT NULL, server_ms INTEGER NOT NULL);
          CREATE INDEX ledger_uid ON ledger (uid, id);)",
+      // The offerwall credits each account's services delivered, and the claims that spent them.
+      R"(CREATE TABLE offerwall (entry_id TEXT PRIMARY KEY, uid TEXT NOT NULL, network TEXT NOT NULL,
+           amount INTEGER NOT NULL, dt INTEGER NOT NULL);
+         CREATE INDEX offerwall_uid ON offerwall (uid);)",
   };
   return steps;
 }
@@ -664,6 +668,31 @@ class SqliteTransaction final : public Transaction {
           .Run();
     });
     return true;
+  }
+
+  bool AddOfferwallEntry(const std::string& entry_id, const std::string& uid, const std::string& network,
+                         std::int64_t amount, std::int64_t dt) override {
+    Reading("o", uid);
+    {
+      auto r = c_.Q("SELECT 1 FROM offerwall WHERE entry_id = ?1");
+      if (r.Text(1, entry_id).Step()) return false;
+    }
+    Writing("o", uid, [entry_id, uid, network, amount, dt](SqliteStore::Connection& c) {
+      c.Q("INSERT OR IGNORE INTO offerwall (entry_id, uid, network, amount, dt) VALUES (?1, ?2, ?3, ?4, ?5)")
+          .Text(1, entry_id)
+          .Text(2, uid)
+          .Text(3, network)
+          .Int(4, amount)
+          .Int(5, dt)
+          .Run();
+    });
+    return true;
+  }
+
+  std::int64_t OfferwallHeld(const std::string& uid) override {
+    Reading("o", uid);
+    auto r = c_.Q("SELECT COALESCE(SUM(amount), 0) FROM offerwall WHERE uid = ?1");
+    return r.Text(1, uid).Step() ? r.ColInt(0) : 0;
   }
 
   std::optional<std::string> FindAnswer(const std::string& uid, const std::string& request_id) override {

@@ -80,6 +80,14 @@ class Transaction {
   virtual bool UseProof(const std::string& source, const std::string& proof_id, const std::string& uid,
                         std::int64_t dt) = 0;
 
+  // The offerwall ledger of an account: each credit an offerwall service delivered (a positive
+  // amount) and each claim of the game that spent credits (negative), by an id unique among all
+  // entries. False (and nothing stored) when `entry_id` is known.
+  virtual bool AddOfferwallEntry(const std::string& entry_id, const std::string& uid, const std::string& network,
+                                 std::int64_t amount, std::int64_t dt) = 0;
+  // What the account's credits hold beyond its claims.
+  virtual std::int64_t OfferwallHeld(const std::string& uid) = 0;
+
   // The answer kept for an account's request id, so a repeated delivery is answered again without
   // being applied again; the latest `window` answers of each account are kept, and older ones are
   // dropped (in batches, so a few more may stay for a while).

@@ -1,6 +1,9 @@
 #include "client/bridges/bridge_services.h"
 
+#include "client/bridges/bridge_hooks.h"
 #include "client/bridges/native_message.h"
+#include "client/net/backend_connection.h"
+#include "platform/log/log.h"
 
 namespace Vantor {
 
@@ -88,13 +91,30 @@ std::vector<engine::OfferwallTask> BridgeServices::Tasks() {
 
 engine::OfferwallSimulator& BridgeServices::IronSourceOfferwall() {
   if (!m_IronSourceWall)
-    m_IronSourceWall = std::make_unique<engine::OfferwallSimulator>("ironsource", Tasks());
+    m_IronSourceWall =
+        std::make_unique<engine::OfferwallSimulator>("ironsource", Tasks(), std::filesystem::path(),
+                                                     Desktop().OfferwallPrivateKey);
   return *m_IronSourceWall;
 }
 
 engine::OfferwallSimulator& BridgeServices::TapjoyOfferwall() {
-  if (!m_TapjoyWall) m_TapjoyWall = std::make_unique<engine::OfferwallSimulator>("tapjoy", Tasks());
+  if (!m_TapjoyWall)
+    m_TapjoyWall = std::make_unique<engine::OfferwallSimulator>("tapjoy", Tasks(), std::filesystem::path(),
+                                                                Desktop().OfferwallPrivateKey);
   return *m_TapjoyWall;
+}
+
+void BridgeServices::ConnectOfferwall(engine::OfferwallSimulator& wall) {
+  const auto& account = BridgeHooks::Get().accountUuid;
+  const std::string user = account ? account() : BackendConnection::Instance().GetUUID();
+  if (!user.empty()) wall.SetUser(user);
+  const auto& endpoints = BackendConnection::Instance().Endpoints();
+  if (endpoints && !endpoints->offerwall_url.empty()) {
+    wall.SetDelivery(engine::PostToCallback(endpoints->offerwall_url));
+  } else if (!m_bOfferwallWarned) {
+    m_bOfferwallWarned = true;
+    engine::LogWarning("offerwall: no backend address to credit; finished offers wait");
+  }
 }
 
 engine::AchievementsSimulator& BridgeServices::Achievements() {

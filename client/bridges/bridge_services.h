@@ -35,6 +35,8 @@ class BridgeServices : public SingletonObject<BridgeServices> {
   engine::AdsSimulator& Ads();
   engine::OfferwallSimulator& IronSourceOfferwall();
   engine::OfferwallSimulator& TapjoyOfferwall();
+  // Points an offerwall at the signed-in account and at the backend that takes its credits.
+  void ConnectOfferwall(engine::OfferwallSimulator& wall);
   engine::AchievementsSimulator& Achievements();
   engine::StoreSimulator& Store();
 
@@ -58,6 +60,7 @@ class BridgeServices : public SingletonObject<BridgeServices> {
   std::unique_ptr<engine::OfferwallSimulator> m_TapjoyWall;
   std::unique_ptr<engine::AchievementsSimulator> m_Achievements;
   std::unique_ptr<engine::StoreSimulator> m_Store;
+  bool m_bOfferwallWarned = false;
 };
 
 }  // namespace Vantor

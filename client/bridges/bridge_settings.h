@@ -102,9 +102,13 @@ struct DesktopServicesSetting {
   // with the mediation, the backend checks with the public half.
   std::string AdRewardPrivateKey;
   std::string AdRewardPublicKey;
+  // The key pair that signs the offerwalls' credits (PEM): the private half stays with the
+  // offerwall service, the backend checks each credit's callback with the public half.
+  std::string OfferwallPrivateKey;
+  std::string OfferwallPublicKey;
   VT_RECORD(DesktopServicesSetting, AdInitSeconds, AdLoadSeconds, InterstitialSeconds, RewardedSeconds,
             NoFillAdUnits, OfferwallTasks, InstalledPackages, Notifier, AchievementIds, AdRewardPrivateKey,
-            AdRewardPublicKey)
+            AdRewardPublicKey, OfferwallPrivateKey, OfferwallPublicKey)
 };
 
 // The desktop store: its products with their localized prices, and the key pair that signs and

@@ -39,6 +39,7 @@ void IronSourceManager::DisposeObject() {
 void IronSourceManager::ShowOfferwall(RewardCallback callback) {
   OnConnect().Invoke(true);
   m_RewardCallback = std::move(callback);
+  if (m_bInitialized) Vantor::BridgeServices::Instance().ConnectOfferwall(Sdk());
   engine::Ref<IronSourceManager> self(this);
   const bool shown = m_bInitialized && Sdk().Show([self] {
     if (self) self->OnOfferwallClosed();

@@ -40,6 +40,7 @@ void TapjoyManager::RequestContent() {
 void TapjoyManager::Show(RewardCallback callback) {
   Loading(true);
   m_RewardCallback = std::move(callback);
+  Vantor::BridgeServices::Instance().ConnectOfferwall(Sdk());
   if (m_bContentReady) {
     OnContentShow();
     return;

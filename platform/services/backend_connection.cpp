@@ -27,6 +27,7 @@ bool BackendConnection::Open(const BackendSettings& settings, std::string& error
     endpoints_.api_key = settings.api_key;
     // A deployment's test accounts are its own business: only a key it shares enables them.
     endpoints_.test_account_key = settings.test_account_key;
+    endpoints_.offerwall_url = base + "/offerwall/credit";
     return true;
   }
   embedded_ = MakeEmbeddedBackend();
@@ -36,7 +37,8 @@ bool BackendConnection::Open(const BackendSettings& settings, std::string& error
     return false;
   }
   auto started = embedded_->Start({settings.data_dir, settings.content_dir, settings.recovery,
-                                   settings.store_public_key, settings.ad_public_key, settings.embedded_clock},
+                                   settings.store_public_key, settings.ad_public_key,
+                                   settings.offerwall_public_key, settings.embedded_clock},
                                   failure_);
   if (!started) {
     error = failure_.message;

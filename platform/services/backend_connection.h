@@ -22,9 +22,11 @@ struct BackendSettings {
   std::filesystem::path data_dir;     // embedded only: its database and keys
   std::filesystem::path content_dir;  // embedded only: the packed content it serves
   EmbeddedRecovery recovery = EmbeddedRecovery::kNone;  // embedded only: see EmbeddedRecovery
-  // Embedded only: the public keys that prove purchases and ad rewards (see EmbeddedBackendOptions).
+  // Embedded only: the public keys that prove purchases, ad rewards and offerwall credits (see
+  // EmbeddedBackendOptions).
   std::string store_public_key;
   std::string ad_public_key;
+  std::string offerwall_public_key;
   std::function<std::int64_t()> embedded_clock = nullptr;  // embedded only: see EmbeddedBackendOptions::clock
 };
 

@@ -19,10 +19,12 @@ struct EmbeddedBackendOptions {
   std::filesystem::path data_dir;     // the database and its keys live here
   std::filesystem::path content_dir;  // the folder holding AOS/{version}/; empty: none served
   EmbeddedRecovery recovery = EmbeddedRecovery::kNone;
-  // The public keys of the desktop store's receipts and the desktop ads' reward proofs (PEM), from
-  // those services' settings; a settings file given to the backend may name others.
+  // The public keys of the desktop store's receipts, the desktop ads' reward proofs and the
+  // desktop offerwalls' credits (PEM), from those services' settings; a settings file given to the
+  // backend may name others.
   std::string store_public_key{};
   std::string ad_public_key{};
+  std::string offerwall_public_key{};
   // The clock the service judges time by (epoch milliseconds), as the game counts time; empty:
   // the system clock.
   std::function<std::int64_t()> clock = nullptr;
@@ -47,6 +49,7 @@ struct BackendEndpoints {
   std::string content_url;    // http://127.0.0.1:port/ (the content folders hang below)
   std::string api_key;
   std::string test_account_key;  // signs the desktop's test-account provider tokens
+  std::string offerwall_url = {};  // where offerwall services deliver their signed credits
 };
 
 class EmbeddedBackend {

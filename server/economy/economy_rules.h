@@ -29,7 +29,9 @@ struct RuleContext {
   const ContentTables* tables = nullptr;  // none: every request that moves a count is refused
   std::int64_t now_ms = 0;                // the server's clock
   History* history = nullptr;
-  bool trust_offerwall_claims = false;  // see ServerConfig
+  // The clovers this update's offerwall claim spent of the account's credits (proven before the
+  // rules run); 0: the update spent none.
+  long long offerwall_clovers = 0;
 };
 
 // How far the client's stamps may run ahead of the server's clock (its clock is the server's

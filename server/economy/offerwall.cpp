@@ -5,9 +5,9 @@
 namespace backend::economy {
 
 std::optional<OfferwallCredit> HeldOfferwallCredit(const LogEntry& claim, const RuleContext& ctx) {
-  // No credit store yet: nothing the client claims has been reported by the service.
-  if (!ctx.trust_offerwall_claims) return std::nullopt;
-  if (claim.said.size() != 1 || claim.said.begin()->first != kClover || claim.said.begin()->second <= 0) {
+  if (ctx.offerwall_clovers <= 0) return std::nullopt;
+  if (claim.said.size() != 1 || claim.said.begin()->first != kClover ||
+      claim.said.begin()->second != ctx.offerwall_clovers) {
     return std::nullopt;
   }
   return OfferwallCredit{kClover, claim.said.begin()->second};

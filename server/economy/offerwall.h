@@ -1,9 +1,8 @@
 #pragma once
-// Offerwall credits: the offerwall service reports each completed offer to the server itself, and
-// the client's "Offerwall" entry only claims what the server holds for the account. Until credits
-// arrive that way the server holds none, so no claim is granted, except where the service runs in
-// the game's own process (the embedded backend, `trust_offerwall_claims`): there a claim of
-// clovers is taken as the credit.
+// Offerwall credits: the offerwall service reports each completed offer to the server itself
+// (server/proofs/offerwall_credits.h), and the client's "Offerwall" entry only claims what the
+// server holds for the account. The claim has spent those credits before the rules run; here the
+// entry's clovers must be exactly what it spent.
 
 #include <optional>
 
@@ -17,7 +16,7 @@ struct OfferwallCredit {
   long long qty = 0;
 };
 
-// The credit the server holds for `uid` that the entry claims; none when it holds none.
+// The credit the entry claims, as spent of the account's credits; none when it spent none.
 std::optional<OfferwallCredit> HeldOfferwallCredit(const LogEntry& claim, const RuleContext& ctx);
 
 }  // namespace backend::economy

@@ -61,7 +61,7 @@ struct Forgery {
 TEST_F(ForgedRequestsTest, EachExploitIsRefusedAndStoresNothing) {
   const Forgery forgeries[] = {
       {"an offerwall entry worth a million clovers",
-       R"({"ITEM":{"2000":1000100},"LOG":{"TAG":"Offerwall","KEY":2000,"VALUE":1000000}})", kErrorNotAllowed},
+       R"({"ITEM":{"2000":1000100},"LOG":{"TAG":"Offerwall","KEY":2000,"VALUE":1000000}})", kErrorOfferwallUnheld},
       {"an exchange that only gains",
        R"({"ITEM":{"1000":100005},"LOG":{"TAG":"ExchangeItem","REWARD":[{"INDEX":1000,"QTY":100000}]}})",
        kErrorPriceMismatch},

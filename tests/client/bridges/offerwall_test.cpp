@@ -4,6 +4,7 @@
 #include "client/bridges/iron_source_manager.h"
 #include "client/bridges/tapjoy_manager.h"
 #include "client/bridges/ui_desktop_offerwall.h"
+#include "platform/services/signed_record.h"
 #include "tests/client/bridges/bridge_fixture.h"
 
 namespace Vantor::testing {
@@ -14,7 +15,18 @@ using Fablemint::TapjoyManager;
 
 class OfferwallTest : public BridgeTest {
  protected:
+  void SetUp() override {
+    BridgeTest::SetUp();
+    // The backend, keeping every credit at once.
+    auto keep = [this](const std::string& record, std::function<void(engine::OfferwallDelivered)> done) {
+      records_.push_back(record);
+      done(engine::OfferwallDelivered::Kept);
+    };
+    BridgeServices::Instance().IronSourceOfferwall().SetDelivery(keep);
+    BridgeServices::Instance().TapjoyOfferwall().SetDelivery(keep);
+  }
   UIDesktopOfferwall* Wall() { return gm().GetObject<UIDesktopOfferwall>(); }
+  std::vector<std::string> records_;
 };
 
 TEST_F(OfferwallTest, IronSourceCreditsWhatTheTasksPaidOnce) {
@@ -28,6 +40,13 @@ TEST_F(OfferwallTest, IronSourceCreditsWhatTheTasksPaidOnce) {
   Wall()->OnBtnTask(0);  // then the survey, 10
   Wall()->OnBtnClose();
   EXPECT_EQ(credited, std::vector<int>{15});
+  // Each credit went to the backend signed with the offerwall's key, for this user.
+  ASSERT_EQ(records_.size(), 2U);
+  const auto body = engine::signed_record::Verify(records_[0], BridgeServices::Instance().Desktop().OfferwallPublicKey);
+  ASSERT_TRUE(body.has_value());
+  EXPECT_EQ(body->value("account", ""), "uuid-1");
+  EXPECT_EQ(body->value("network", ""), "ironsource");
+  EXPECT_EQ(body->value("amount", 0), 5);
 
   iron.ShowOfferwall([&](int c) { credited.push_back(c); });
   ASSERT_EQ(Wall()->Tasks().size(), 1U);  // done tasks pay once

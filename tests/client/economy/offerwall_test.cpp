@@ -9,7 +9,12 @@
 
 #include "client/core/game_manager.h"
 #include "client/data/constants.h"
+#include "client/bridges/bridge_services.h"
+#include "client/bridges/iron_source_manager.h"
+#include "client/bridges/ui_desktop_offerwall.h"
+#include "client/net/backend_connection.h"
 #include "tests/client/core/screen_fixture.h"
+#include "tests/client/economy/economy_fixture.h"
 
 namespace Vantor::testing {
 namespace {
@@ -50,6 +55,71 @@ TEST_F(OfferwallTest, TheBackKeyLeaves) {
   PressBack();
   Frames(1);
   EXPECT_FALSE(gm().HasKey<UIOfferwall>());
+}
+
+
+// The whole way of a credit over the demo content and the backend: the desktop ironSource wall
+// signs the finished task's credit and calls the backend back with it, and the screen claims what
+// the wall reports.
+class OfferwallCreditTest : public EconomyTest {
+ protected:
+  void SetUp() override {
+    EconomyTest::SetUp();
+    if (IsSkipped()) return;
+    config_.offerwall_public_key = BridgeServices::Instance().Desktop().OfferwallPublicKey;
+    SignInWith(R"("ROUND": {"MAIN_INDEX": 3}, "ITEM": {"2000": 30})");
+    Fablemint::IronSourceManager::Instance().Initialization(BackendConnection::Instance().GetUUID());
+    screen_ = gm().Push<UIOfferwall>(Constants::kPREFAB_UI_AD_OFFERWALL);
+    ASSERT_NE(screen_, nullptr);
+  }
+  static engine::OfferwallSimulator& Wall() { return BridgeServices::Instance().IronSourceOfferwall(); }
+  UIDesktopOfferwall* Desktop() { return gm().GetObject<UIDesktopOfferwall>(); }
+  int Clovers() const { return dm().GetItemCount(Constants::kITEM_CLOVER); }
+  // Opens the wall, finishes its first task and waits for the callback to settle.
+  void FinishFirstTask() {
+    screen_->OnTouchIronSource();
+    ASSERT_NE(Desktop(), nullptr);
+    Desktop()->OnBtnTask(0);
+  }
+  UIOfferwall* screen_ = nullptr;
+};
+
+TEST_F(OfferwallCreditTest, AFinishedTaskIsCreditedByTheServiceAndClaimedOnce) {
+  FinishFirstTask();
+  ASSERT_TRUE(FramesUntil([] { return Wall().UndeliveredCount() == 0; }));
+  Desktop()->OnBtnClose();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Clovers(), 35);
+  EXPECT_EQ(Records(), FreshRecords());
+
+  // A claim the wall never reported, as a forged request would make it: nothing is held.
+  nm().ReqOfferwallReward(Constants::kITEM_CLOVER, 5);
+  ASSERT_TRUE(Settle());
+  if (PopupShown()) popup_->OnBtnConfirm();
+  EXPECT_EQ(FreshRecords()["ITEM"], Records()["ITEM"]);
+  EXPECT_EQ(dm().GetItemCount(Constants::kITEM_CLOVER), 35);
+}
+
+TEST_F(OfferwallCreditTest, ACreditTheBackendMissedWaitsAndIsPaidWhenItIsBack) {
+  config_.port = service_->port();
+  service_.reset();
+  FinishFirstTask();
+  ASSERT_TRUE(FramesUntil([] { return Wall().UndeliveredCount() == 1; }));
+  Frames(30);
+  EXPECT_EQ(Wall().UndeliveredCount(), 1U) << "kept for the next try";
+  Desktop()->OnBtnClose();
+  Frames(5);
+  EXPECT_EQ(Clovers(), 30) << "nothing the backend does not hold is claimed";
+
+  service_ = std::make_unique<backend::Service>(config_, [this] { return server_ms_.load(); });
+  ASSERT_TRUE(service_->Start());
+  screen_->OnTouchIronSource();  // the wall opens again and delivers what waited
+  ASSERT_TRUE(FramesUntil([] { return Wall().UndeliveredCount() == 0; }));
+  ASSERT_NE(Desktop(), nullptr);
+  Desktop()->OnBtnClose();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Clovers(), 35);
+  EXPECT_EQ(Records(), FreshRecords());
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ class NetTest : public ScreenTest {
                                        base + "/securetoken.googleapis.com/v1",
                                        base + "/",
                                        service_->apiKey(),
-                                       service_->testProviderKey()};
+                                       service_->testProviderKey(),
+                                       base + "/offerwall/credit"};
     BackendConnection::Instance().Configure(endpoints, [this] { return client_s_.load(); });
   }
 
