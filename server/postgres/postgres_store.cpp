@@ -53,6 +53,10 @@ const std::vector<const char*>& Migrations() {
            request_id TEXT NOT NULL, tag TEXT NOT NULL, count_key TEXT NOT NULL, item BIGINT NOT NULL,
            change BIGINT NOT NULL, balance BIGINT NOT NULL, server_ms BIGINT NOT NULL);
          CREATE INDEX IF NOT EXISTS ledger_uid ON ledger (uid, id);)",
+      // The offerwall credits each account's services delivered, and the claims that spent them.
+      R"(CREATE TABLE IF NOT EXISTS offerwall (entry_id TEXT PRIMARY KEY, uid TEXT NOT NULL,
+           network TEXT NOT NULL, amount BIGINT NOT NULL, dt BIGINT NOT NULL);
+         CREATE INDEX IF NOT EXISTS offerwall_uid ON offerwall (uid);)",
   };
   return steps;
 }
@@ -286,6 +290,18 @@ class PostgresTransaction final : public Transaction {
                   "ON CONFLICT (source, proof_id) DO NOTHING",
                   {source, proof_id, uid, Num(dt)})
                .changed() == 1;
+  }
+
+  bool AddOfferwallEntry(const std::string& entry_id, const std::string& uid, const std::string& network,
+                         std::int64_t amount, std::int64_t dt) override {
+    return c_.Run(
+                 "INSERT INTO offerwall (entry_id, uid, network, amount, dt) VALUES ($1, $2, $3, $4, $5) "
+                 "ON CONFLICT (entry_id) DO NOTHING",
+                 {entry_id, uid, network, Num(amount), Num(dt)})
+               .changed() == 1;
+  }
+  std::int64_t OfferwallHeld(const std::string& uid) override {
+    return c_.Run("SELECT COALESCE(SUM(amount), 0) FROM offerwall WHERE uid = $1", {uid}).Int(0, 0);
   }
 
   std::optional<std::string> FindAnswer(const std::string& uid, const std::string& request_id) override {

@@ -238,6 +238,33 @@ TEST_P(StoreContract, PurchasesAreCountedPerAccountAndProofsAreSpentOnce) {
   });
 }
 
+TEST_P(StoreContract, AnOfferwallCreditIsKeptOnceAndClaimsSpendWhatItHolds) {
+  auto first = Open();
+  auto second = Open();
+  std::vector<int> kept(8, 0);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&, i] {
+      (i % 2 == 0 ? *first : *second).Transact([&](Transaction& t) {
+        kept[static_cast<std::size_t>(i)] = t.AddOfferwallEntry("tapjoy:c1", "w", "tapjoy", 5, 1) ? 1 : 0;
+        return true;
+      });
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), 1), 1);
+  second->Transact([](Transaction& t) {
+    EXPECT_EQ(t.OfferwallHeld("w"), 5);
+    EXPECT_TRUE(t.AddOfferwallEntry("claim:1", "w", "claim", -3, 2));
+    return true;
+  });
+  first->Transact([](Transaction& t) {
+    EXPECT_EQ(t.OfferwallHeld("w"), 2);
+    EXPECT_EQ(t.OfferwallHeld("someone else"), 0);
+    return false;
+  });
+}
+
 TEST_P(StoreContract, AWorkReadsBackWhatItWrote) {
   auto store = Open();
   store->Transact([&](Transaction& t) {
