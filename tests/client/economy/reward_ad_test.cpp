@@ -64,11 +64,14 @@ TEST_F(RewardAdTest, TheBadgeWaitsOutTheDelayInFrameTimeThenShowsOneOfEightPictu
   UIRandomRewardAd* badge = Push();
   ASSERT_NE(badge, nullptr);
   EXPECT_FALSE(badge->IsRootShown());
-  EXPECT_NEAR(badge->RemainTime(), 1200, 1);
+  // The client's clock runs on from the sign-in's server time, so the real seconds the sign-in
+  // took (several under the sanitizer) are already gone from the delay.
+  EXPECT_LE(badge->RemainTime(), 1200.5);
+  EXPECT_GT(badge->RemainTime(), 1190);
   EXPECT_FALSE(badge->TopCheckable);
   EXPECT_FALSE(badge->EscapeEvent);
   SetFrameTime(1.0);
-  RunSeconds(1195);
+  RunSeconds(badge->RemainTime() - 5.0);
   EXPECT_FALSE(badge->IsRootShown()) << "counted in frame time, not read from the clock again";
   RunSeconds(10);
   ASSERT_TRUE(badge->IsRootShown());
