@@ -42,8 +42,9 @@ SlotLook LookOf(const DataManager& data, const CHAR_CLOTH_DATA& row, std::int64_
   } else {
     look = {true, kTEXT_LOCKED};
   }
-  // Only a limited outfit inside its window is for sale; one for intimacy never is.
-  if (!owned && row.INTIMACY_LEVEL == 0 && (row.STDT != 0 || row.EDDT != 0)) look.price = InsideWindow(row, now);
+  // Any outfit not owned is for sale while its window is open (a row without stamps always is);
+  // one given for intimacy never is.
+  if (!owned && row.INTIMACY_LEVEL == 0) look.price = InsideWindow(row, now);
   return look;
 }
 

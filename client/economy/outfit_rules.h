@@ -27,7 +27,7 @@ struct SlotLook {
   bool lock = false;
   int lockText = 0;  // bundle text on the lock, 0 for none
   bool worn = false;
-  bool price = false;  // the limited outfit's price is offered
+  bool price = false;  // the outfit is offered for clovers
 };
 // How the slot of `row` looks at `now` (UTC ms).
 SlotLook LookOf(const DataManager& data, const CHAR_CLOTH_DATA& row, std::int64_t now);

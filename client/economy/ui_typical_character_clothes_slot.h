@@ -1,7 +1,7 @@
 #pragma once
 // UITypicalCharacterClothesSlot: one outfit of the lobby character: its icon, the lock with why it
-// is locked, the worn mark, and the price of a limited outfit on sale. Touching it wears it, or
-// offers to buy it.
+// is locked, the worn mark, and its price while it is on sale. Touching it wears it, or offers to
+// buy it.
 
 #include "client/core/vt_object.h"
 #include "client/data/table_records.h"

@@ -13,6 +13,8 @@ def ms(y, mo, d):
 
 
 SALE_START, SALE_END = ms(2024, 1, 1), ms(2030, 12, 31)
+# a limited sale that is over: its outfits now come only with a package
+PAST_SALE = ms(2021, 11, 1), ms(2021, 12, 1)
 
 VALUE = [
     (100, 12),        # longest nickname
@@ -73,21 +75,26 @@ INTIMACY = [(1, 0, 19), (2, 20, 39), (3, 40, 59), (4, 60, 79), (5, 80, 99), (6, 
 
 
 def char_cloth():
+    """Each main character: a free default, an outfit for clovers (no sale window, so always on
+    sale), one from a sale that is over and now comes only with a shop package; the others also
+    one that intimacy gives. Sehui's gala gown is on sale for a limited time and in a package too."""
     rows = [dict(INDEX=6000, CHAR_CODE=2, SLOT=1, DEFAULT=1, INTIMACY_LEVEL=0, CLOTH_TYPE=0,
                  STDT=0, EDDT=0)]
+
+    def add(c, slot, default=0, level=0, pay=1, stdt=0, eddt=0):
+        rows.append(dict(INDEX=outfit(c, slot), CHAR_CODE=c, SLOT=slot, DEFAULT=default,
+                         INTIMACY_LEVEL=level, CLOTH_TYPE=pay, STDT=stdt, EDDT=eddt))
+
     for c in CHARACTERS:
-        rows.append(dict(INDEX=outfit(c, 1), CHAR_CODE=c, SLOT=1, DEFAULT=1, INTIMACY_LEVEL=0,
-                         CLOTH_TYPE=0, STDT=0, EDDT=0))
+        add(c, 1, default=1, pay=0)
         if c == 1:
-            rows.append(dict(INDEX=outfit(c, 2), CHAR_CODE=c, SLOT=2, DEFAULT=0, INTIMACY_LEVEL=0,
-                             CLOTH_TYPE=1, STDT=0, EDDT=0))
-            rows.append(dict(INDEX=outfit(c, 3), CHAR_CODE=c, SLOT=3, DEFAULT=0, INTIMACY_LEVEL=0,
-                             CLOTH_TYPE=1, STDT=SALE_START, EDDT=SALE_END))
+            add(c, 2, stdt=PAST_SALE[0], eddt=PAST_SALE[1])
+            add(c, 3, stdt=SALE_START, eddt=SALE_END)
+            add(c, 4)
         else:
-            rows.append(dict(INDEX=outfit(c, 2), CHAR_CODE=c, SLOT=2, DEFAULT=0, INTIMACY_LEVEL=3,
-                             CLOTH_TYPE=0, STDT=0, EDDT=0))
-            rows.append(dict(INDEX=outfit(c, 3), CHAR_CODE=c, SLOT=3, DEFAULT=0, INTIMACY_LEVEL=0,
-                             CLOTH_TYPE=1, STDT=0, EDDT=0))
+            add(c, 2, level=3, pay=0)
+            add(c, 3, stdt=PAST_SALE[0], eddt=PAST_SALE[1])
+            add(c, 4)
     return rows
 
 
@@ -129,6 +136,8 @@ def shop():
     for k, c in enumerate(CHARACTERS[1:], 1):
         names.append(row(3400 + c, 3, [item(c, 1), item(outfit(c, 3), 1)],
                          "Character Pack: %s" % c, 1 + k, 1))
+    names.append(row(3401, 3, [item(outfit(1, 2), 1), item(CLOVER, 100)], "Sehui's Harbour Look",
+                     len(CHARACTERS) + 1, 1))
     return rows, names
 
 

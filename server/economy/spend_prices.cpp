@@ -36,9 +36,9 @@ Verdict BuyClothes(const GrantInputs& in, Grant& g) {
   if (auto bad = OneAdded(in, "CLOTHES", outfit)) return bad;
   const OutfitRow* row = in.tables.Outfit(outfit);
   if (row == nullptr) return NotAllowed("outfit " + std::to_string(outfit) + " is not in the tables");
-  // Only a limited outfit is sold for clovers, inside its sale window.
-  if (row->intimacy_level != 0 || (row->stdt == 0 && row->eddt == 0) ||
-      !InsideWindow(row->stdt, row->eddt, in.ctx.now_ms)) {
+  // Sold for clovers while its sale window is open (a row without stamps always is); an outfit
+  // that intimacy gives is never sold.
+  if (row->intimacy_level != 0 || !InsideWindow(row->stdt, row->eddt, in.ctx.now_ms)) {
     return NotAllowed("outfit " + std::to_string(outfit) + " is not on sale");
   }
   long long price = 0;

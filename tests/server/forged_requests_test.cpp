@@ -94,6 +94,14 @@ TEST_F(ForgedRequestsTest, EachExploitIsRefusedAndStoresNothing) {
       {"an episode taken for nothing", R"({"EPISODE":{"2031":1}})", kErrorNotAllowed},
       {"a side story taken for nothing", R"({"SIDE_STORY":{"1041":1}})", kErrorNotAllowed},
       {"a character taken for nothing", R"({"CHARACTER":{"3":1}})", kErrorNotAllowed},
+      {"an outfit bought for clovers after its sale ended (packages only now)",
+       R"({"CLOTHES":{"6033":1},"ITEM":{"2000":40},"CONSUME_ITEM":{"2000":100},
+           "LOG":{"TAG":"BuyClothes","KEY":2000,"VALUE":-60}})",
+       kErrorNotAllowed},
+      {"an outfit that intimacy gives, bought for clovers",
+       R"({"CLOTHES":{"6032":1},"ITEM":{"2000":40},"CONSUME_ITEM":{"2000":100},
+           "LOG":{"TAG":"BuyClothes","KEY":2000,"VALUE":-60}})",
+       kErrorNotAllowed},
       {"intimacy set to 100000", R"({"INTIMACY":{"3":100000}})", kErrorNotAllowed},
       {"RENEWAL written back to 0", R"({"RENEWAL":0})", kErrorProtectedKey},
       {"a spend that changes no count",
@@ -138,6 +146,11 @@ TEST_F(ForgedRequestsTest, EachExploitIsRefusedAndStoresNothing) {
     EXPECT_EQ(after.log, before.log) << f.what << " was logged";
     EXPECT_EQ(after.ledger, before.ledger) << f.what << " reached the ledger";
   }
+  // The same entry for an outfit on sale is taken: the two outfits above fail on the outfit alone.
+  const Json onSale = Json::parse(R"({"CLOTHES":{"6034":1},"ITEM":{"2000":40},"CONSUME_ITEM":{"2000":100},
+      "LOG":{"TAG":"BuyClothes","KEY":2000,"VALUE":-60}})");
+  const auto bought = Update(s, onSale);
+  EXPECT_FALSE(bought.answer().contains("ERROR")) << bought.answer().dump();
 }
 
 TEST_F(ForgedRequestsTest, OnceMeansOnce) {

@@ -52,6 +52,7 @@ class OutfitTest : public ScreenTest {
         {.INDEX = 6014, .CHAR_CODE = 1, .SLOT = 4, .STDT = kNow + kHour, .EDDT = kNow + 2 * kHour},
         {.INDEX = 6015, .CHAR_CODE = 1, .SLOT = 5, .INTIMACY_LEVEL = 1},
         {.INDEX = 6016, .CHAR_CODE = 1, .SLOT = 6, .INTIMACY_LEVEL = 9},
+        {.INDEX = 6017, .CHAR_CODE = 1, .SLOT = 7, .STDT = kNow - 2 * kHour, .EDDT = kNow - kHour},
         {.INDEX = 6031, .CHAR_CODE = 3, .SLOT = 1, .DEFAULT = 1},
     };
     dm().m_ListOfValueData = {{Constants::kIVALUE_TYPICAL_CHARACTER_BUY_PRICE, 150},
@@ -80,12 +81,17 @@ TEST_F(OutfitTest, EachOutfitShowsItsLockWornMarkAndPrice) {
   };
   const Case cases[] = {
       {6011, {.worn = true}, kTOUCH::Wear},  // owned default, none chosen
-      {6012, {.lock = true, .lockText = OutfitRules::kTEXT_LOCKED}, kTOUCH::Nothing},  // package only
+      // No sale window: always for clovers.
+      {6012, {.lock = true, .lockText = OutfitRules::kTEXT_LOCKED, .price = true}, kTOUCH::OfferPurchase},
       {6013, {.lock = true, .lockText = OutfitRules::kTEXT_LIMITED, .price = true}, kTOUCH::OfferPurchase},
       {6014, {.lock = true, .lockText = OutfitRules::kTEXT_LIMITED}, kTOUCH::Nothing},  // sale to come
       {6015, {}, kTOUCH::Wear},  // intimacy reached: worn without buying
       {6016, {.lock = true, .lockText = OutfitRules::kTEXT_INTIMACY}, kTOUCH::Nothing},
-      {6031, {.lock = true, .lockText = OutfitRules::kTEXT_CHARACTER_NOT_OWNED}, kTOUCH::Nothing},
+      {6017, {.lock = true, .lockText = OutfitRules::kTEXT_LIMITED}, kTOUCH::Nothing},  // sale over
+      // The price shows whoever owns the character; only a touch needs the character owned.
+      {6031,
+       {.lock = true, .lockText = OutfitRules::kTEXT_CHARACTER_NOT_OWNED, .price = true},
+       kTOUCH::Nothing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outfit);
@@ -109,7 +115,7 @@ TEST_F(OutfitTest, NoChoiceMeansTheFirstCharacterAndHerOutfits) {
   for (const UITypicalCharacterSlot* slot : screen->Characters()) {
     EXPECT_EQ(slot->IsSelected(), slot->CharCode() == 1) << slot->CharCode();
   }
-  ASSERT_EQ(screen->Clothes().size(), 6U);
+  ASSERT_EQ(screen->Clothes().size(), 7U);
   for (const UITypicalCharacterClothesSlot* slot : screen->Clothes()) EXPECT_EQ(slot->Data()->CHAR_CODE, 1);
 
   // Another lobby character: the outfits follow it.
