@@ -133,11 +133,10 @@ def shop():
         row(3306, 3, [item(c, 1) for c in CHARACTERS[1:]] + [item(CLOVER, 300)],
             "Everyone on Gull Island", 1, 1),
     ]
+    names.append(row(3401, 3, [item(outfit(1, 2), 1), item(CLOVER, 100)], "Sehui's Harbour Look", 2, 1))
     for k, c in enumerate(CHARACTERS[1:], 1):
         names.append(row(3400 + c, 3, [item(c, 1), item(outfit(c, 3), 1)],
-                         "Character Pack: %s" % c, 1 + k, 1))
-    names.append(row(3401, 3, [item(outfit(1, 2), 1), item(CLOVER, 100)], "Sehui's Harbour Look",
-                     len(CHARACTERS) + 1, 1))
+                         "Character Pack: %s" % c, 2 + k, 1))
     return rows, names
 
 
