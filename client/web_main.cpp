@@ -21,7 +21,8 @@
 namespace {
 
 // The folders the game keeps, each an IndexedDB mount filled from its last copy before the game
-// starts. Built-in resources come with the program (preloaded into /resources).
+// starts. Built-in resources come with the program (preloaded into /resources); the built-in
+// files are fetched from the server's content host, as the version backend.json names.
 constexpr const char* kDataDir = "/veridane/data";
 constexpr const char* kCacheDir = "/veridane/cache";
 
@@ -39,13 +40,22 @@ EM_ASYNC_JS(int, vt_mount_folders, (const char* data, const char* cache), {
   });
 });
 // The page's own address, the server's settings for it and the player script named in the
-// address, written to `script_file`. Answers a JSON text (malloc'd).
+// address, written to `script_file`. Answers a JSON text (malloc'd). Without the server's settings
+// the game cannot start: the page says so and asks again, a little later each time.
 EM_ASYNC_JS(char*, vt_page_settings, (const char* script_file), {
   const answer = {origin: location.origin};
-  try {
-    const r = await fetch("backend.json", {cache: "no-store"});
-    if (r.ok) Object.assign(answer, await r.json());
-  } catch (e) {}
+  for (let wait = 1000;; wait = Math.min(2 * wait, 15000)) {
+    try {
+      const r = await fetch("backend.json", {cache: "no-store"});
+      if (r.ok) {
+        Object.assign(answer, await r.json());
+        break;
+      }
+    } catch (e) {}
+    if (Module.setStatus) Module.setStatus("The server cannot be reached. Trying again…");
+    await new Promise(function(done) { setTimeout(done, wait); });
+  }
+  if (Module.setStatus) Module.setStatus("");
   const query = new URLSearchParams(location.search);
   // A test deployment's test accounts, when the address names their key (never the server's page).
   if (query.get("test_account_key")) answer.test_account_key = query.get("test_account_key");
@@ -96,7 +106,6 @@ int main() {
   engine::Folders::SetPersistentData(kDataDir);
   engine::Folders::SetCache(kCacheDir);
   engine::Folders::SetResources("/resources");
-  engine::Folders::SetBuiltinFiles("/builtin");
 
   std::filesystem::create_directories("/veridane/scripts");
   char* text = vt_page_settings("/veridane/scripts/script.md");
@@ -105,6 +114,10 @@ int main() {
   veridane::LaunchOptions options;
   options.backendUrl = page.value("origin", "");
   options.apiKey = page.value("api_key", "");
+  // The address names the version, so a copy of an older one (in the browser's cache or on the
+  // way) is never taken for it.
+  engine::Folders::SetBuiltinHost(page.value("origin", "") + "/AOS/" +
+                                  std::to_string(page.value("builtin_version", 0)) + "/");
   if (page.contains("error")) {
     std::cerr << "veridane: " << page["error"].get<std::string>() << "\n";
     vt_report_exit(2);

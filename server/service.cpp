@@ -261,7 +261,10 @@ HttpResponse Service::Handle(HttpRequest& req) {
         return SendJson(kept.status, {{"status", kept.status == 200 ? "kept" : "refused"}, {"message", kept.message}});
       }
       case Route::Kind::kWeb:
-        return ServeWeb(config_.web, {config_.api_key, config_.project, config_.region}, req);
+        // The page's built-in files are the newest version, the one the server data names: a
+        // first start copies them and then finds every bundle of that version in its cache.
+        return ServeWeb(config_.web,
+                        {config_.api_key, config_.project, config_.region, functions_->BundleVersion()}, req);
       case Route::Kind::kNone:
         break;
     }

@@ -62,7 +62,11 @@ HttpResponse ServeWeb(const std::filesystem::path& root, const WebPageSettings& 
   if (relative == "/backend.json") {
     res.content_type = "application/json";
     res.headers.emplace_back("Cache-Control", "no-store");
-    res.body = nlohmann::json{{"api_key", page.api_key}, {"project", page.project}, {"region", page.region}}.dump();
+    res.body = nlohmann::json{{"api_key", page.api_key},
+                              {"project", page.project},
+                              {"region", page.region},
+                              {"builtin_version", page.builtin_version}}
+                   .dump();
     return res;
   }
   int status = 404;

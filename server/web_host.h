@@ -3,7 +3,8 @@
 // functions and the content, so the page plays against the server that served it. Files are
 // reached only inside the web folder (the content host's rules). A file that has a gzip copy
 // beside it ("game.wasm.gz") is sent compressed to a browser that accepts gzip. "/play/backend.json"
-// tells the page the project, region and API key it calls with.
+// tells the page the project, region and API key it calls with, and the content version its
+// built-in files are (the page fetches them from AOS/{version}/, never from a copy of its own).
 
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@ struct WebPageSettings {
   std::string api_key;
   std::string project;
   std::string region;
+  int builtin_version = 0;  // 0: the server hosts no content
 };
 
 // GET or HEAD of a web build file; "/play" is sent on to "/play/", and "/play/" is index.html.

@@ -11,7 +11,7 @@
 #include "platform/bundles/bundle_description.h"
 #include "platform/bundles/manifest.h"
 #include "platform/log/log.h"
-#include "platform/storage/file_read.h"
+#include "platform/net/builtin_read.h"
 #include "platform/storage/folders.h"
 
 namespace Vantor::Bundle {
@@ -97,14 +97,15 @@ void BundleManager::ReqBundleDataFromLocal(const std::string& fileName, ResultAc
 }
 
 engine::Task BundleManager::ReadLocalDescription(std::string fileName) {
-  auto path = engine::Folders::builtinFiles() / fileName;
-  auto read = std::make_shared<engine::FileRead>(path);
+  auto read = std::make_shared<engine::BuiltinRead>(fileName);
   // A polling loop rather than Until with a capturing lambda: g++ 12 destroys such a lambda's
   // captures twice inside a coroutine, which freed the read here.
   while (!read->done()) co_await engine::NextFrame();
   std::string text = read->bytes().value_or("");
   if (text.empty()) {
-    engine::LogError("bundle description {} is empty or missing", fileName);
+    const std::string why = read->error();
+    engine::LogError("bundle description {} is empty or missing{}", read->address(),
+                     why.empty() ? "" : ": " + why);
     Report(kRESULT_TYPE::Error);
     co_return;
   }

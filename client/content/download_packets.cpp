@@ -4,6 +4,7 @@
 #include "platform/bundles/bundle_cache.h"
 #include "platform/bundles/bundle_request.h"
 #include "platform/storage/folders.h"
+#include "platform/storage/resources.h"
 
 namespace Vantor {
 
@@ -84,8 +85,15 @@ void WWWGetPacket::DisposePacket() {
 }
 
 engine::Task BundlePacketBase::Execute(ResultCallback result, OnProgresCallback progress) {
-  const auto file = engine::Folders::builtinFiles() / m_sBundleName;
-  auto request = engine::BundleRequest::FromFile(engine::BundleCache::Shared(), file, m_sBundleName, m_Hash);
+  auto& cache = engine::BundleCache::Shared();
+  // In the browser the built-in files are the content host's: fetched as a download is, checked
+  // against the same hash and kept in the cache the same way.
+  auto request =
+      engine::BuiltinFiles::Fetched()
+          ? engine::BundleRequest::FromServer(
+                cache, HttpBundleFetch(), engine::BuiltinFiles::Address(m_sBundleName), m_sBundleName, m_Hash)
+          : engine::BundleRequest::FromFile(cache, engine::Folders::builtinFiles() / m_sBundleName,
+                                            m_sBundleName, m_Hash);
   {
     const WaitingOnWork waiting;
     while (true) {

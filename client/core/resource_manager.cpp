@@ -1,18 +1,18 @@
 #include "client/core/resource_manager.h"
 
+#include "platform/net/builtin_read.h"
 #include "platform/scene/task.h"
-#include "platform/storage/file_read.h"
 
 namespace Vantor {
 namespace {
 
-engine::Task PassText(std::shared_ptr<engine::FileRead> read, std::function<void(std::string)> callback) {
-  // Always on a later frame, as a read of the built-in file folder is on a phone.
+engine::Task PassText(std::shared_ptr<engine::BuiltinRead> read, std::function<void(std::string)> callback) {
+  // Always on a later frame, as a read of the built-in files is on a phone.
   co_await engine::NextFrame();
   if (read) {
     // The frame owns `read`; the wait holds a plain pointer (g++ 12 may destroy a temporary
     // awaited lambda twice, which must not touch a reference count).
-    const engine::FileRead* pending = read.get();
+    const engine::BuiltinRead* pending = read.get();
     std::function<bool()> ready = [pending] { return pending->done(); };
     co_await engine::Until(ready);
   }
@@ -54,8 +54,7 @@ void ResourceManager::LoadStreamingAssetsToString(std::string path,
                                                   std::function<void(std::string)> callback) {
   if (!callback) return;
   engine::LogDebug("reading {}", engine::BuiltinFiles::Address(path));
-  const auto file = engine::BuiltinFiles::Path(path);
-  auto read = file ? std::make_shared<engine::FileRead>(*file) : nullptr;
+  auto read = engine::BuiltinFiles::Path(path) ? std::make_shared<engine::BuiltinRead>(path) : nullptr;
   StartTask(PassText(std::move(read), std::move(callback)));
 }
 

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 struct State {
   std::optional<fs::path> data, cache, resources, builtin;
+  std::string builtinHost;
 };
 State& S() {
   static State s;
@@ -64,10 +65,16 @@ fs::path Folders::builtinFiles() {
   return *S().builtin;
 }
 
+const std::string& Folders::builtinHost() { return S().builtinHost; }
+
 void Folders::SetPersistentData(fs::path p) { S().data = std::move(p); }
 void Folders::SetCache(fs::path p) { S().cache = std::move(p); }
 void Folders::SetResources(fs::path p) { S().resources = std::move(p); }
 void Folders::SetBuiltinFiles(fs::path p) { S().builtin = std::move(p); }
+void Folders::SetBuiltinHost(std::string address) {
+  if (!address.empty() && address.back() != '/') address += '/';
+  S().builtinHost = std::move(address);
+}
 void Folders::Reset() { S() = State{}; }
 
 }  // namespace engine

@@ -67,7 +67,10 @@ std::optional<fs::path> BuiltinFiles::Path(std::string_view path) {
 }
 
 std::string BuiltinFiles::Address(std::string_view path) {
+  if (Fetched()) return Folders::builtinHost() + std::string(path);
   return "file://" + Folders::builtinFiles().string() + "/" + std::string(path);
 }
+
+bool BuiltinFiles::Fetched() { return !Folders::builtinHost().empty(); }
 
 }  // namespace engine

@@ -33,8 +33,11 @@ class BuiltinFiles {
  public:
   // The file under the built-in file folder, or none when the path is unsafe.
   static std::optional<std::filesystem::path> Path(std::string_view path);
-  // "file://" + folder + "/" + path: the address form that the content loaders log and compare.
+  // "file://" + folder + "/" + path: the address form that the content loaders log and compare;
+  // the built-in host's address + path when the files are fetched (Folders::builtinHost).
   static std::string Address(std::string_view path);
+  // Whether the built-in files are fetched from a content host rather than read from the folder.
+  static bool Fetched();
 };
 
 }  // namespace engine

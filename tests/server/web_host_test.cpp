@@ -104,8 +104,28 @@ TEST_F(WebHostTest, ThePageLearnsTheProjectItCalls) {
   EXPECT_EQ(j.at("api_key"), service().apiKey());
   EXPECT_EQ(j.at("project"), config_.project);
   EXPECT_EQ(j.at("region"), config_.region);
+  EXPECT_EQ(j.at("builtin_version"), 3) << "the newest of the hosted versions";
   // The shared key of the test accounts is not handed to every browser.
-  EXPECT_EQ(j.size(), 3U) << res->body;
+  EXPECT_EQ(j.size(), 4U) << res->body;
+}
+
+TEST_F(WebHostTest, ThePagesBuiltInFilesFollowTheHostedVersions) {
+  const auto version = [this] {
+    auto res = http().Get("/play/backend.json");
+    EXPECT_TRUE(res);
+    if (!res) return -1;
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store")
+        << "a new version is seen at the next start";
+    return nlohmann::json::parse(res->body).at("builtin_version").get<int>();
+  };
+  EXPECT_EQ(version(), 3);
+  // A version published while the server runs is the next page's.
+  for (const char* name : {"12", "9", "notes"})
+    std::filesystem::create_directories(config_.content / "AOS" / name);
+  EXPECT_EQ(version(), 12);
+  config_.content.clear();
+  StartService();
+  EXPECT_EQ(version(), 0) << "no content is hosted";
 }
 
 TEST_F(WebHostTest, WithoutAWebFolderThereIsNoPlayPage) {

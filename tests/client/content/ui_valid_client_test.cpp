@@ -246,6 +246,35 @@ TEST_F(UIValidClientTest, FailedServerDataOrBundleShowsTheErrorAndConfirmRetries
   EXPECT_TRUE(BundleManager::Instance().HasBundle(kBUNDLE::Scripts));
 }
 
+TEST_F(UIValidClientTest, BuiltInFilesOnTheContentHostAreFetchedAndAFailedOneIsAskedForAgain) {
+  // The browser's built-in files: the content host's copy of their version, no folder at all.
+  WriteContent(tempDir() / "content" / "AOS" / "5", kShipped);
+  fs::remove_all(tempDir() / "builtin");
+  Start();
+  engine::Folders::SetBuiltinHost(content_->base() + "AOS/5");
+  const fs::path bg = tempDir() / "content" / "AOS" / "5" / "bg";
+  fs::rename(bg, tempDir() / "bg.away");
+  gm().Push<UIValidClient>(Constants::kPREFAB_UI_VALID_CLIENT);
+  Run();
+  ASSERT_TRUE(PopupShown());
+  EXPECT_EQ(popup_->Message(), UIBasePopup::GetText(UIValidClient::kTEXT_BUNDLE_ERROR, false));
+  EXPECT_EQ(dm().ConfigData().BUNDLE_VERSION, 0) << "nothing counts as copied yet";
+
+  fs::rename(tempDir() / "bg.away", bg);
+  popup_->OnBtnConfirm();
+  const auto states = Run();
+  EXPECT_EQ(states, (std::vector<kSTATE>{kSTATE::LoadLocalBundle, kSTATE::DownloadLocalBundle,
+                                         kSTATE::LoadServerBundle}));
+  ASSERT_EQ(Screen(), nullptr) << "no download question: the built-in files are the server's version";
+  EXPECT_EQ(dm().ConfigData().BUNDLE_VERSION, 5);
+  EXPECT_TRUE(BundleManager::Instance().HasBundle(kBUNDLE::BG));
+  // Each bundle came once (the missing one twice); what the cache kept was not asked for again.
+  EXPECT_EQ(content_->hits("/AOS/5/scripts"), 1);
+  EXPECT_EQ(content_->hits("/AOS/5/atlas"), 1);
+  EXPECT_EQ(content_->hits("/AOS/5/bg"), 2);
+  EXPECT_EQ(content_->hits("/AOS/5/AOS"), 1);
+}
+
 TEST_F(UIValidClientTest, ManifestListingNoBundlesDoesNotWaitForever) {
   WriteContent(tempDir() / "builtin", {});
   WriteContent(tempDir() / "content" / "AOS" / "5", {});
