@@ -66,21 +66,12 @@ const std::vector<const char*>& Migrations() {
       R"(CREATE TABLE offerwall (entry_id TEXT PRIMARY KEY, uid TEXT NOT NULL, network TEXT NOT NULL,
            amount INTEGER NOT NULL, dt INTEGER NOT NULL);
          CREATE INDEX offerwall_uid ON offerwall (uid);)",
-      // Kept answers as a ring of slots per account: a new answer replaces the oldest in place, one
-      // row written inside the commit instead of an insert into two indexes, a count and a prune.
-      // The slots of the rows carried over follow the server's window of 32.
-      R"(CREATE TABLE request_answer_slots (uid TEXT NOT NULL, slot INTEGER NOT NULL, seq INTEGER NOT NULL,
-           request_id TEXT NOT NULL, answer TEXT NOT NULL, PRIMARY KEY (uid, slot)) WITHOUT ROWID;
-         INSERT INTO request_answer_slots (uid, slot, seq, request_id, answer)
-           SELECT uid, seq % 32, seq, request_id, answer FROM (SELECT *, ROW_NUMBER() OVER
-             (PARTITION BY uid ORDER BY seq DESC) AS n FROM request_answers) WHERE n <= 32;
-         DROP TABLE request_answers;
-         ALTER TABLE request_answer_slots RENAME TO request_answers;)",
   };
   return steps;
 }
 
 constexpr std::size_t kVersionSlots = 1 << 16;
+constexpr std::int64_t kAnswerPruneEvery = 16;
 // After this many runs that met a change, the work runs holding the commit lock throughout.
 constexpr int kOptimisticAttempts = 16;
 
@@ -135,7 +126,6 @@ class Row {
                         : std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(s_, i));
   }
   std::int64_t ColInt(int i) { return sqlite3_column_int64(s_, i); }
-  bool IsNull(int i) { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
 
  private:
   sqlite3* db_;
@@ -705,40 +695,30 @@ class SqliteTransaction final : public Transaction {
     return r.Text(1, uid).Step() ? r.ColInt(0) : 0;
   }
 
-  // One read finds a kept answer and the account's last sequence number, which the answer kept
-  // next in this transaction follows.
   std::optional<std::string> FindAnswer(const std::string& uid, const std::string& request_id) override {
     Reading("r", uid);
-    auto r = c_.Q(
-        "SELECT seq, CASE WHEN request_id = ?2 THEN answer END FROM request_answers WHERE uid = ?1 "
-        "ORDER BY seq DESC");
-    r.Text(1, uid).Text(2, request_id);
-    std::optional<std::string> found;
-    std::int64_t last = 0;
-    while (r.Step()) {
-      last = std::max(last, r.ColInt(0));
-      if (!found && !r.IsNull(1)) found = r.ColText(1);
-    }
-    last_answer_ = {uid, last};
-    return found;
+    auto r = c_.Q("SELECT answer FROM request_answers WHERE uid = ?1 AND request_id = ?2");
+    if (!r.Text(1, uid).Text(2, request_id).Step()) return std::nullopt;
+    return r.ColText(0);
   }
   void KeepAnswer(const std::string& uid, const std::string& request_id, const std::string& answer,
                   int window) override {
-    if (!last_answer_ || last_answer_->first != uid) {
-      Reading("r", uid);
-      auto r = c_.Q("SELECT COALESCE(MAX(seq), 0) FROM request_answers WHERE uid = ?1");
-      last_answer_ = {uid, r.Text(1, uid).Step() ? r.ColInt(0) : 0};
-    }
-    const std::int64_t seq = ++last_answer_->second;
-    Writing("r", uid, [uid, request_id, answer, seq, window](SqliteStore::Connection& c) {
-      c.Q("INSERT OR REPLACE INTO request_answers (uid, slot, seq, request_id, answer) "
-          "VALUES (?1, ?2, ?3, ?4, ?5)")
+    Reading("r", uid);
+    Writing("r", uid, [uid, request_id, answer, window](SqliteStore::Connection& c) {
+      std::int64_t seq = 1;
+      {
+        auto last = c.Q("SELECT COALESCE(MAX(seq), 0) FROM request_answers WHERE uid = ?1");
+        if (last.Text(1, uid).Step()) seq = last.ColInt(0) + 1;
+      }
+      c.Q("INSERT INTO request_answers (uid, request_id, seq, answer) VALUES (?1, ?2, ?3, ?4)")
           .Text(1, uid)
-          .Int(2, seq % window)
+          .Text(2, request_id)
           .Int(3, seq)
-          .Text(4, request_id)
-          .Text(5, answer)
+          .Text(4, answer)
           .Run();
+      // Older answers go in batches: at most kAnswerPruneEvery more than the window stay meanwhile.
+      if (seq % kAnswerPruneEvery == 0)
+        c.Q("DELETE FROM request_answers WHERE uid = ?1 AND seq <= ?2").Text(1, uid).Int(2, seq - window).Run();
     });
   }
 
@@ -898,7 +878,6 @@ class SqliteTransaction final : public Transaction {
   std::unordered_map<std::size_t, std::uint64_t> reads_;
   std::unordered_set<std::size_t> written_;
   std::vector<SqliteStore::Commits::Write> pending_;
-  std::optional<std::pair<std::string, std::int64_t>> last_answer_;
 };
 
 }  // namespace

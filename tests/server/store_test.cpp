@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
-#include <string>
 #include <thread>
 
 #include "server/sqlite_store.h"
@@ -43,50 +41,6 @@ TEST_F(StoreTest, ADatabaseFromANewerServerIsNotOpened) {
   sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   EXPECT_THROW(SqliteStore(dir() / "newer.db"), std::runtime_error);
-}
-
-// A file of the schema before kept answers became slots: the latest answers of each account come
-// over, and the next one follows them.
-TEST_F(StoreTest, KeptAnswersOfAnOlderFileAreCarriedOver) {
-  StopService();
-  const auto file = dir() / "older.db";
-  { SqliteStore store(file); }
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  std::string older =
-      "DROP TABLE request_answers;"
-      R"(CREATE TABLE request_answers (uid TEXT NOT NULL, request_id TEXT NOT NULL, seq INTEGER NOT NULL,
-           answer TEXT NOT NULL, PRIMARY KEY (uid, request_id));
-         CREATE INDEX request_answers_seq ON request_answers (uid, seq);)";
-  for (int seq = 1; seq <= 40; ++seq) {
-    older += "INSERT INTO request_answers VALUES ('u', 'q" + std::to_string(seq) + "', " + std::to_string(seq) +
-             ", 'a" + std::to_string(seq) + "');";
-  }
-  older += "INSERT INTO request_answers VALUES ('v', 'q1', 1, 'v1');";
-  older += "PRAGMA user_version = " + std::to_string(SqliteStore::LatestSchemaVersion() - 1) + ";";
-  ASSERT_EQ(sqlite3_exec(db, older.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-
-  SqliteStore store(file);
-  const auto found = [&](const std::string& uid, int seq) {
-    std::optional<std::string> answer;
-    store.Transact([&](Transaction& t) {
-      answer = t.FindAnswer(uid, "q" + std::to_string(seq));
-      return false;
-    });
-    return answer;
-  };
-  EXPECT_EQ(found("u", 40), "a40");
-  EXPECT_EQ(found("u", 9), "a9");
-  EXPECT_FALSE(found("u", 8)) << "older than the window";
-  EXPECT_EQ(found("v", 1), "v1");
-  store.Transact([&](Transaction& t) {
-    t.KeepAnswer("u", "q41", "a41", 32);
-    return true;
-  });
-  EXPECT_EQ(found("u", 41), "a41");
-  EXPECT_FALSE(found("u", 9)) << "the oldest gives way";
-  EXPECT_EQ(found("u", 10), "a10");
 }
 
 // An update of one account with a log entry, as onUpdateUserData stores it.
