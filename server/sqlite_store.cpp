@@ -66,12 +66,20 @@ const std::vector<const char*>& Migrations() {
       R"(CREATE TABLE offerwall (entry_id TEXT PRIMARY KEY, uid TEXT NOT NULL, network TEXT NOT NULL,
            amount INTEGER NOT NULL, dt INTEGER NOT NULL);
          CREATE INDEX offerwall_uid ON offerwall (uid);)",
+      // An account's kept answers are a ring of the window's slots, together in the one tree that
+      // finds them: each request replaces one row in place, where a table and two indexes each
+      // took a row and every sixteenth request deleted sixteen. The window was 32.
+      R"(CREATE TABLE request_answers_ring (uid TEXT NOT NULL, slot INTEGER NOT NULL, request_id TEXT NOT NULL,
+           seq INTEGER NOT NULL, answer TEXT NOT NULL, PRIMARY KEY (uid, slot)) WITHOUT ROWID;
+         INSERT OR REPLACE INTO request_answers_ring (uid, slot, request_id, seq, answer)
+           SELECT uid, seq % 32, request_id, seq, answer FROM request_answers ORDER BY uid, seq;
+         DROP TABLE request_answers;
+         ALTER TABLE request_answers_ring RENAME TO request_answers;)",
   };
   return steps;
 }
 
 constexpr std::size_t kVersionSlots = 1 << 16;
-constexpr std::int64_t kAnswerPruneEvery = 16;
 // After this many runs that met a change, the work runs holding the commit lock throughout.
 constexpr int kOptimisticAttempts = 16;
 
@@ -704,21 +712,27 @@ class SqliteTransaction final : public Transaction {
   void KeepAnswer(const std::string& uid, const std::string& request_id, const std::string& answer,
                   int window) override {
     Reading("r", uid);
-    Writing("r", uid, [uid, request_id, answer, window](SqliteStore::Connection& c) {
-      std::int64_t seq = 1;
-      {
-        auto last = c.Q("SELECT COALESCE(MAX(seq), 0) FROM request_answers WHERE uid = ?1");
-        if (last.Text(1, uid).Step()) seq = last.ColInt(0) + 1;
-      }
-      c.Q("INSERT INTO request_answers (uid, request_id, seq, answer) VALUES (?1, ?2, ?3, ?4)")
+    // The number is taken now, outside the commit; a change of the account's answers meanwhile
+    // runs the work again.
+    std::int64_t seq = 1;
+    {
+      auto last = c_.Q("SELECT COALESCE(MAX(seq), 0) FROM request_answers WHERE uid = ?1");
+      if (last.Text(1, uid).Step()) seq = last.ColInt(0) + 1;
+    }
+    const std::int64_t slots = std::max(1, window);
+    Writing("r", uid, [uid, request_id, answer, seq, slots](SqliteStore::Connection& c) {
+      c.Q("INSERT INTO request_answers (uid, slot, request_id, seq, answer) VALUES (?1, ?2, ?3, ?4, ?5) "
+          "ON CONFLICT (uid, slot) DO UPDATE SET request_id = excluded.request_id, seq = excluded.seq, "
+          "answer = excluded.answer")
           .Text(1, uid)
-          .Text(2, request_id)
-          .Int(3, seq)
-          .Text(4, answer)
+          .Int(2, seq % slots)
+          .Text(3, request_id)
+          .Int(4, seq)
+          .Text(5, answer)
           .Run();
-      // Older answers go in batches: at most kAnswerPruneEvery more than the window stay meanwhile.
-      if (seq % kAnswerPruneEvery == 0)
-        c.Q("DELETE FROM request_answers WHERE uid = ?1 AND seq <= ?2").Text(1, uid).Int(2, seq - window).Run();
+      // Slots of a wider window kept before go once a round.
+      if (seq % slots == 0)
+        c.Q("DELETE FROM request_answers WHERE uid = ?1 AND slot >= ?2").Text(1, uid).Int(2, slots).Run();
     });
   }
 

@@ -43,6 +43,49 @@ TEST_F(StoreTest, ADatabaseFromANewerServerIsNotOpened) {
   EXPECT_THROW(SqliteStore(dir() / "newer.db"), std::runtime_error);
 }
 
+// A file whose answers are rows of the table before the ring (schema 6): the latest window of
+// each account comes over, and the next answer takes the place of the oldest.
+TEST_F(StoreTest, AnOlderFilesKeptAnswersComeOverIntoTheRing) {
+  StopService();
+  const auto file = dir() / "older.db";
+  { SqliteStore store(file, SqliteStore::Sync::kNormal, std::chrono::seconds(0)); }
+  // As schema 3 made it, to the character.
+  std::string sql =
+      "DROP TABLE request_answers;"
+      R"(CREATE TABLE request_answers (uid TEXT NOT NULL, request_id TEXT NOT NULL, seq INTEGER NOT NULL,
+           answer TEXT NOT NULL, PRIMARY KEY (uid, request_id));
+         CREATE INDEX request_answers_seq ON request_answers (uid, seq);)"
+      "INSERT INTO request_answers VALUES ('b', 'only', 1, 'b1');";
+  for (int n = 1; n <= 45; ++n)
+    sql += "INSERT INTO request_answers VALUES ('a', 'r" + std::to_string(n) + "', " + std::to_string(n) +
+           ", 'a" + std::to_string(n) + "');";
+  sql += "PRAGMA user_version = " + std::to_string(SqliteStore::LatestSchemaVersion() - 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  SqliteStore store(file, SqliteStore::Sync::kNormal, std::chrono::seconds(0));
+  const auto kept = [&](const std::string& uid, const std::string& id) {
+    std::optional<std::string> answer;
+    store.Transact([&](Transaction& t) {
+      answer = t.FindAnswer(uid, id);
+      return false;
+    });
+    return answer;
+  };
+  EXPECT_FALSE(kept("a", "r13"));
+  for (const int n : {14, 30, 45}) EXPECT_EQ(kept("a", "r" + std::to_string(n)), "a" + std::to_string(n));
+  EXPECT_EQ(kept("b", "only"), "b1");
+  store.Transact([&](Transaction& t) {
+    t.KeepAnswer("a", "r46", "a46", 32);
+    return true;
+  });
+  EXPECT_EQ(kept("a", "r46"), "a46");
+  EXPECT_FALSE(kept("a", "r14")) << "the oldest made way";
+  EXPECT_EQ(kept("a", "r15"), "a15");
+}
+
 // An update of one account with a log entry, as onUpdateUserData stores it.
 void UpdateWithLog(Store& store, const std::string& uid, int n) {
   store.Transact([&](Transaction& t) {
