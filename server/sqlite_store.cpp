@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "server/sqlite_health.h"
+#include "server/sqlite_wal_writes.h"
 
 namespace backend {
 namespace {
@@ -146,7 +147,7 @@ class SqliteStore::Connection {
  public:
   Connection(const std::filesystem::path& file, Sync sync) {
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+                        WalWritesVfs()) != SQLITE_OK) {
       const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       throw std::runtime_error("cannot open " + file.string() + ": " + message);

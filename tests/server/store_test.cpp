@@ -174,5 +174,46 @@ TEST_F(StoreTest, TheLogStaysSmallUnderSustainedUpdates) {
   });
 }
 
+// What a killed process leaves: the file and its log as they are now, opened afresh by a
+// connection that must rebuild everything from the log's own frames.
+std::optional<std::string> DataAfterAKill(const std::filesystem::path& file, const std::string& uid) {
+  const auto copy = file.parent_path() / "killed";
+  std::filesystem::remove_all(copy);
+  std::filesystem::create_directories(copy);
+  std::filesystem::copy_file(file, copy / "data.db");
+  std::filesystem::copy_file(file.string() + "-wal", copy / "data.db-wal");
+  sqlite3* db = nullptr;
+  std::optional<std::string> data;
+  if (sqlite3_open((copy / "data.db").c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT data FROM accounts WHERE uid = ?1", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, uid.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s) == SQLITE_ROW) data = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return data;
+}
+
+TEST_F(StoreTest, EveryCommitIsInTheLogWhenItIsReported) {
+  StopService();
+  const auto file = dir() / "data.db";
+  SqliteStore store(file, SqliteStore::Sync::kNormal, std::chrono::seconds(0));
+  // One page, a few, and an account larger than the page cache and than what is gathered for one
+  // write, saved twice in one commit: its pages go to the log before the commit, and again.
+  for (const std::size_t bytes : {10UL, 3000UL, 20'000UL, 6UL << 20, 10UL}) {
+    SCOPED_TRACE(bytes);
+    store.Transact([&](Transaction& t) {
+      t.SaveAccount(Account{"u", 1, false, Json{{"F", std::string(bytes, 'y')}}});
+      t.SaveAccount(Account{"u", 1, false, Json{{"F", std::string(bytes, 'x')}}});
+      t.PutSetting("last", std::to_string(bytes));
+      return true;
+    });
+    const auto data = DataAfterAKill(file, "u");
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(Json::parse(*data)["F"], std::string(bytes, 'x'));
+  }
+}
+
 }  // namespace
 }  // namespace backend::testing
