@@ -14,7 +14,9 @@
 #include "client/core/game_manager.h"
 #include "client/game_loop.h"
 #include "client/player_script.h"
+#include "client/vn/ui_typing_talk_box.h"
 #include "platform/app/time.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/storage/folders.h"
 
@@ -98,6 +100,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vt_shown(const char* path) {
 
 // Frames the game has run, for a test that measures what a frame costs.
 extern "C" EMSCRIPTEN_KEEPALIVE double vt_frames() { return static_cast<double>(engine::Time::frameCount()); }
+
+// Whether a talk box is typing its line now, for the benchmark of what a typing frame costs.
+extern "C" EMSCRIPTEN_KEEPALIVE int vt_typing() {
+  engine::Scene* scene = engine::Scene::Current();
+  if (scene == nullptr) return 0;
+  for (Vantor::UITypingTalkBox* box : scene->FindObjectsOfType<Vantor::UITypingTalkBox>()) {
+    if (box->IsTyping()) return 1;
+  }
+  return 0;
+}
 
 int main() {
   if (vt_mount_folders(kDataDir, kCacheDir) == 0) {
