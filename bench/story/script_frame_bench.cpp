@@ -3,8 +3,8 @@
 // talk box typing its line with voice), and every iteration is one 1/60 s frame drawn as the game
 // draws it: only what changed since the frame before. The CPU time per iteration is the figure
 // (aim at 5 ms or less), and the median CPU time of the frames that came while a line typed
-// (typing_frame_ms, aim at 0.5 ms or less), and of those among them that drew something
-// (typing_drawn_frame_ms).
+// (typing_frame_ms, aim at 0.5 ms or less; typing_frame_mean_ms their mean), and of those among
+// them that drew something (typing_drawn_frame_ms).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <numeric>
 #include <vector>
 
 #include "client/core/game_manager.h"
@@ -112,6 +113,11 @@ void BM_ScriptScreenFrame(benchmark::State& state) {
     return v.empty() ? 0.0 : 1000 * v[v.size() / 2];
   };
   state.counters["typing_frame_ms"] = median_ms(typingCpu);
+  // The mean, as the browser's figure of the same frames is one (bench/web).
+  state.counters["typing_frame_mean_ms"] =
+      typingCpu.empty() ? 0.0
+                        : 1000 * std::accumulate(typingCpu.begin(), typingCpu.end(), 0.0) /
+                              static_cast<double>(typingCpu.size());
   state.counters["typing_drawn_frame_ms"] = median_ms(typedCpu);
   state.counters["typing_drawn_share"] =
       typingCpu.empty() ? 0.0 : static_cast<double>(typedCpu.size()) / static_cast<double>(typingCpu.size());
