@@ -382,15 +382,17 @@ class SqliteStore::Commits {
 // Copies the write-ahead log into the database file on a thread of its own, so the disk flush
 // that takes is mostly outside any commit. A passive copy alone never lets the log start over
 // under steady load: commits keep adding to it while it copies, so it never catches up, and the
-// file grows without bound (and every read searches a longer log). So once the log holds
-// kRestartFrames, the rest is copied with this process's commits held back and the readers of
-// the old log waited out (for kRestartWaitMs at most), and the next commit writes the log from
-// its start again.
+// file grows without bound (and every read searches a longer log). So the log is copied as it
+// comes in, every kCopyFrames, and once it holds kRestartFrames, the little that came in since
+// is copied with this process's commits held back and the readers of the old log waited out (for
+// kRestartWaitMs at most), and the next commit writes the log from its start again. The commits
+// wait only for that last copy and its two flushes.
 class SqliteStore::Checkpointer {
  public:
   static constexpr int kRestartFrames = 1024;  // 4 MB of 4 KB pages
   static constexpr int kLimitFrames = 1536;
   static constexpr int kRestartWaitMs = 20;
+  static constexpr int kCopyFrames = 256;  // a copy starts once this many more came in
 
   Checkpointer(const std::filesystem::path& file, Sync sync, std::mutex& writes)
       : c_(file, sync), writes_(writes), thread_([this] { Loop(); }) {
@@ -409,7 +411,7 @@ class SqliteStore::Checkpointer {
 
   // After a commit: the log now holds this many frames.
   void Committed(int frames) {
-    if (frames < kRestartFrames) return;
+    if (frames < next_copy_.load(std::memory_order_relaxed)) return;
     {
       std::lock_guard lock(mutex_);
       if (due_) return;
@@ -434,18 +436,27 @@ class SqliteStore::Checkpointer {
   void Checkpoint() {
     int frames = 0;
     int copied = 0;
-    {
+    // Copied as it comes in, while the commits go on; and once the log is long, once more what
+    // came in meanwhile, so that little is left to copy (and to flush) with the commits held back.
+    for (int pass = 0; pass < 2; ++pass) {
       std::lock_guard copying(copying_);
       if (sqlite3_wal_checkpoint_v2(c_.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) !=
           SQLITE_OK)
         return;
+      next_copy_.store(frames + kCopyFrames, std::memory_order_relaxed);
+      if (frames < kRestartFrames) return;
     }
-    if (frames < kRestartFrames) return;
-    // What came in while the passive copy flushed is little; copy it with the writes held back.
     // Even when all was copied, a reader of the old log may still stop the next commit from
-    // starting it over, so those are waited out here too.
-    std::lock_guard hold(writes_);
-    Restart();
+    // starting it over, so those are waited out here too. The commits are held back by taking
+    // their lock when it is free; under steady load it never is for long enough to be taken
+    // (each batch's leader takes it again at once), so then the next commit does it while it
+    // holds the lock anyway.
+    std::unique_lock hold(writes_, std::try_to_lock);
+    if (hold.owns_lock()) {
+      Restart();
+    } else {
+      restart_due_.store(true, std::memory_order_release);
+    }
   }
 
  public:
@@ -456,7 +467,11 @@ class SqliteStore::Checkpointer {
     wait_until_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRestartWaitMs);
     sqlite3_wal_checkpoint_v2(c_.db(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
     wait_until_ = {};
+    next_copy_.store(kCopyFrames, std::memory_order_relaxed);
+    restart_due_.store(false, std::memory_order_release);
   }
+  // Whether the next commit is to start the log over (see Checkpoint).
+  [[nodiscard]] bool RestartDue() const { return restart_due_.load(std::memory_order_acquire); }
 
  private:
   // A reader of the old log or another process's writer: wait for it briefly, then give up until
@@ -472,6 +487,8 @@ class SqliteStore::Checkpointer {
   std::mutex& writes_;
   std::mutex copying_;  // one checkpoint on the connection at a time (SQLite lets no other wait)
   std::chrono::steady_clock::time_point wait_until_{};
+  std::atomic<int> next_copy_{kCopyFrames};  // the log's length that wakes the next copy
+  std::atomic<bool> restart_due_{false};
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
@@ -937,9 +954,10 @@ void SqliteStore::Watch(Connection& c) {
       c.db(),
       [](void* self, sqlite3*, const char*, int frames) {
         auto& checkpointer = *static_cast<SqliteStore*>(self)->checkpointer_;
-        // Commits outran the checkpointer (a slow disk, a busy machine): this commit, which holds
-        // the others back, waits until the log is copied and can start over.
-        if (frames >= Checkpointer::kLimitFrames) {
+        // The log is long and copied but for what came in lately, or commits outran the
+        // checkpointer (a slow disk, a busy machine): this commit, which holds the others back,
+        // waits until the log is copied and can start over.
+        if (checkpointer.RestartDue() || frames >= Checkpointer::kLimitFrames) {
           checkpointer.Restart();
         } else {
           checkpointer.Committed(frames);
