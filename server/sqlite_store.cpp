@@ -338,7 +338,8 @@ class SqliteStore::Commits {
     auto& c = *writer_;
     Outcome out;
     try {
-      c.Exec("BEGIN IMMEDIATE");
+      // Prepared once, as every statement of the batch.
+      c.Q("BEGIN IMMEDIATE").Run();
       if (ChangedElsewhere()) {
         c.Exec("ROLLBACK");
         out.conflict = true;
@@ -352,8 +353,7 @@ class SqliteStore::Commits {
         if (e->stale) continue;
         for (auto& write : *e->writes) write(c);
       }
-      if (sqlite3_exec(c.db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        Fail(c.db(), "commit failed");
+      c.Q("COMMIT").Run();
     } catch (...) {
       sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
       // One bad write fails the whole batch: the others run again, and one that fails alone
