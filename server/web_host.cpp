@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "server/content_host.h"
 
@@ -26,16 +28,25 @@ std::string WebContentType(const std::filesystem::path& file) {
 
 namespace {
 
-bool AcceptsGzip(const HttpRequest& req) {
-  // A comma-separated list; "gzip;q=0" refuses what naming it alone accepts.
-  const auto accepted = req.Header("accept-encoding");
+// The items of a comma-separated header, without the spaces around them.
+std::vector<std::string> ListItems(const std::string& list) {
+  std::vector<std::string> items;
   std::size_t start = 0;
-  while (start < accepted.size()) {
-    auto end = accepted.find(',', start);
-    if (end == std::string::npos) end = accepted.size();
-    std::string item = accepted.substr(start, end - start);
+  while (start < list.size()) {
+    auto end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    std::string item = list.substr(start, end - start);
     start = end + 1;
     item.erase(0, item.find_first_not_of(' '));
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+bool AcceptsGzip(const HttpRequest& req) {
+  // "gzip;q=0" refuses what naming it alone accepts.
+  for (const std::string& item : ListItems(req.Header("accept-encoding"))) {
     const auto semicolon = item.find(';');
     std::string name = item.substr(0, semicolon);
     while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -43,6 +54,23 @@ bool AcceptsGzip(const HttpRequest& req) {
     if (semicolon == std::string::npos) return true;
     const auto q = item.find("q=", semicolon);
     return q == std::string::npos || std::strtod(item.c_str() + q + 2, nullptr) > 0;
+  }
+  return false;
+}
+
+// A tag of the file's version as sent: its size and time of change (a gzip copy is a file of its
+// own, so it has its own tag).
+std::string EntityTag(const std::filesystem::path& file, std::uintmax_t size) {
+  std::error_code ec;
+  const auto changed = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
+  return "\"" + std::to_string(size) + "-" + std::to_string(ec ? 0 : changed) + "\"";
+}
+
+// Whether an If-None-Match list ("*", or tags, weak ones with "W/") names `tag`.
+bool NamesTag(const std::string& list, const std::string& tag) {
+  for (std::string item : ListItems(list)) {
+    if (item.rfind("W/", 0) == 0) item.erase(0, 2);
+    if (item == "*" || item == tag) return true;
   }
   return false;
 }
@@ -82,11 +110,12 @@ HttpResponse ServeWeb(const std::filesystem::path& root, const WebPageSettings& 
   res.headers.emplace_back("Cache-Control", "no-cache");
   res.headers.emplace_back("Vary", "Accept-Encoding");
   std::filesystem::path sent = *file;
+  bool gzipped = false;
   if (AcceptsGzip(req)) {
     int gz_status = 404;
     if (auto gz = ResolveContentPath(root, relative + ".gz", gz_status)) {
       sent = *gz;
-      res.headers.emplace_back("Content-Encoding", "gzip");
+      gzipped = true;
     }
   }
   std::error_code ec;
@@ -97,6 +126,16 @@ HttpResponse ServeWeb(const std::filesystem::path& root, const WebPageSettings& 
     res.body = "not found\n";
     return res;
   }
+  // A returning player's browser holds the build already: asking again costs it an answer
+  // without a body until the build changes.
+  const std::string tag = EntityTag(sent, size);
+  res.headers.emplace_back("ETag", tag);
+  if (NamesTag(req.Header("if-none-match"), tag)) {
+    res.status = 304;
+    res.content_type.clear();
+    return res;
+  }
+  if (gzipped) res.headers.emplace_back("Content-Encoding", "gzip");
   res.file = FileSpan{sent, 0, size};
   return res;
 }

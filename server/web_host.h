@@ -2,7 +2,8 @@
 // The web host: the browser build of the game under "/play/", next to the identity endpoints, the
 // functions and the content, so the page plays against the server that served it. Files are
 // reached only inside the web folder (the content host's rules). A file that has a gzip copy
-// beside it ("game.wasm.gz") is sent compressed to a browser that accepts gzip. "/play/backend.json"
+// beside it ("game.wasm.gz") is sent compressed to a browser that accepts gzip. Each file carries
+// an ETag, and a request that names it is answered 304 without the file. "/play/backend.json"
 // tells the page the project, region and API key it calls with, and the content version its
 // built-in files are (the page fetches them from AOS/{version}/, never from a copy of its own).
 

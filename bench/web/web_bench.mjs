@@ -1,8 +1,9 @@
 // The browser build's figures on loopback, in Debian's headless chromium at a phone's viewport
 // (the browser test's harness, tests/web/harness.mjs):
 //   - a first visit (a browser profile of its own, nothing cached): the bytes the page fetched as
-//     sent (compressed), by kind, and the time from opening the page until the title shows, and
-//     until the built-in content is copied and the sign-in offered;
+//     sent (compressed), by kind, and the time from opening the page until the game's first screen
+//     (the maker's logo, whose animation comes before the title) and the title show, and until the
+//     built-in content is copied and the sign-in offered;
 //   - a returning visit in the same profile: the same, with the content in the browser's cache;
 //   - CPU per typing frame: the page's main-thread busy time (DevTools' TaskDuration: the game,
 //     the canvas, the page and the collector) per game frame while a talk box types its line (the
@@ -68,13 +69,14 @@ async function visit(browser, address, until) {
   const {page, cdp} = await phonePage(browser, log);
   const net = trackNetwork(cdp);
   await page.goto(address, {waitUntil: 'domcontentloaded'});
-  const seen = {title: null, signIn: null};
+  const seen = {logo: null, title: null, signIn: null};
   const typing = {seconds: 0, frames: 0, stretches: []};
   let before = null;
   const deadline = Date.now() + kTimeoutMs;
   for (;;) {
-    const state = await gameState(page, ['UITitle', kSignIn, 'UILobby']);
+    const state = await gameState(page, ['UILogo', 'UITitle', kSignIn, 'UILobby']);
     const at = () => ({ms: state.now, bytes: net.snapshot()});
+    if (seen.logo === null && state.shown.UILogo) seen.logo = at();
     if (seen.title === null && state.shown.UITitle) seen.title = at();
     if (seen.signIn === null && (state.shown[kSignIn] || state.shown.UILobby)) seen.signIn = at();
     const sample = {typing: state.typing, frames: state.frames, seconds: await mainThreadSeconds(cdp)};
@@ -104,7 +106,9 @@ async function oneRun() {
     server = await startServer(work, copyWebBuild(work, [script]));
     browser = await launchBrowser();
     const first = await visit(browser, playAddress(server, script), () => false);
-    if (first.seen.title === null || first.seen.signIn === null) fail('the first visit never showed the title and its sign-in');
+    if (first.seen.logo === null || first.seen.title === null || first.seen.signIn === null) {
+      fail('the first visit never showed the logo, the title and its sign-in');
+    }
     // The same player comes back: the page is opened again, without a script.
     const again = await visit(browser, `${server.base}/play/?test_account_key=${server.testKey}`,
                               (state, seen) => seen.signIn !== null);
@@ -148,7 +152,7 @@ try {
     const r = await oneRun();
     results.push(r);
     const f = r.first;
-    console.log(`web bench: run ${i + 1}: title shown at ${(f.seen.title.ms / 1000).toFixed(2)} s after ` +
+    console.log(`web bench: run ${i + 1}: logo at ${(f.seen.logo.ms / 1000).toFixed(2)} s, title shown at ${(f.seen.title.ms / 1000).toFixed(2)} s after ` +
                 `${kib(sum(f.seen.title.bytes))} KiB (${breakdown(f.seen.title.bytes)}); sign-in offered at ` +
                 `${(f.seen.signIn.ms / 1000).toFixed(2)} s after ${kib(sum(f.seen.signIn.bytes))} KiB; returning: title at ` +
                 `${(r.again.seen.title.ms / 1000).toFixed(2)} s after ${kib(sum(r.again.seen.title.bytes))} KiB, ` +
@@ -157,6 +161,7 @@ try {
   }
   const pick = (fn) => median(results.map(fn));
   const web = {
+    logo_ms: pick((r) => r.first.seen.logo.ms),
     title_ms: pick((r) => r.first.seen.title.ms),
     title_bytes: pick((r) => sum(r.first.seen.title.bytes)),
     sign_in_ms: pick((r) => r.first.seen.signIn.ms),
@@ -168,7 +173,8 @@ try {
     typing_frame_median_ms: pick((r) => median(r.first.typing.stretches)),
     typing_frames: pick((r) => r.first.typing.frames),
   };
-  console.log(`web bench: median of ${runs}: first visit: the title shows ${(web.title_ms / 1000).toFixed(2)} s after ` +
+  console.log(`web bench: median of ${runs}: first visit: the logo shows ${(web.logo_ms / 1000).toFixed(2)} s and ` +
+              `the title ${(web.title_ms / 1000).toFixed(2)} s after ` +
               `opening the page, ${kib(web.title_bytes)} KiB fetched; the sign-in is offered at ` +
               `${(web.sign_in_ms / 1000).toFixed(2)} s, ${kib(web.sign_in_bytes)} KiB (the built-in content copied)`);
   console.log(`web bench: median of ${runs}: returning visit: the title shows ${(web.returning_title_ms / 1000).toFixed(2)} s, ` +

@@ -86,6 +86,37 @@ TEST_F(WebHostTest, SendsTheGzipCopyOnlyToABrowserThatTakesIt) {
   EXPECT_EQ(Raw("/play/game.js", "Accept-Encoding: gzip\r\n").body, "plain js");
 }
 
+TEST_F(WebHostTest, AFileTheBrowserHoldsIsNotSentAgainUntilItChanges) {
+  const RawAnswer plain = Raw("/play/game.wasm");
+  const RawAnswer gzipped = Raw("/play/game.wasm", "Accept-Encoding: gzip\r\n");
+  ASSERT_TRUE(plain.headers.contains("etag"));
+  ASSERT_TRUE(gzipped.headers.contains("etag"));
+  const std::string tag = plain.headers.at("etag");
+  EXPECT_NE(gzipped.headers.at("etag"), tag) << "the gzip copy is another file";
+  const struct {
+    std::string headers;
+    int status;
+  } cases[] = {
+      {"If-None-Match: " + tag + "\r\n", 304},
+      {"If-None-Match: \"other\", W/" + tag + "\r\n", 304},
+      {"If-None-Match: *\r\n", 304},
+      {"If-None-Match: \"other\"\r\n", 200},
+      {"If-None-Match: " + gzipped.headers.at("etag") + "\r\n", 200},
+      {"Accept-Encoding: gzip\r\nIf-None-Match: " + gzipped.headers.at("etag") + "\r\n", 304},
+  };
+  for (const auto& c : cases) {
+    const RawAnswer a = Raw("/play/game.wasm", c.headers);
+    EXPECT_EQ(a.status, c.status) << c.headers;
+    EXPECT_EQ(a.body.empty(), c.status == 304) << c.headers;
+    EXPECT_FALSE(c.status == 304 && a.headers.contains("content-encoding")) << c.headers;
+  }
+  // A new build of the file is a new version.
+  std::ofstream(web_ / "game.wasm", std::ios::binary) << std::string("\0asm new", 8);
+  const RawAnswer changed = Raw("/play/game.wasm", "If-None-Match: " + tag + "\r\n");
+  EXPECT_EQ(changed.status, 200);
+  EXPECT_EQ(changed.body, std::string("\0asm new", 8));
+}
+
 TEST_F(WebHostTest, NothingOutsideTheWebFolderIsReachable) {
   std::filesystem::create_symlink(dir() / "secret.txt", web_ / "link");
   for (const std::string target : {"/play/../secret.txt", "/play/%2e%2e/secret.txt", "/play/link",
