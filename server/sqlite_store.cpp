@@ -274,6 +274,9 @@ class SqliteStore::Commits {
   }
   [[nodiscard]] Connection& writer() { return *writer_; }
 
+  // Run by each batch's leader once the batch has its answers, with no batch being stored.
+  std::function<void()> after_batch;
+
   std::mutex mutex;  // the queue, the counts' changes and the checks against them
   std::mutex sql;    // one SQLite write transaction at a time
   std::unique_ptr<std::atomic<std::uint64_t>[]> versions;
@@ -327,6 +330,9 @@ class SqliteStore::Commits {
       e->state.store(kDone, std::memory_order_release);
       e->state.notify_one();
     }
+    // What needs the commits held back runs now, once this batch has its answers: only the
+    // next batch waits for it.
+    if (after_batch) after_batch();
     if (next) {
       next->state.store(kLead, std::memory_order_release);
       next->state.notify_one();
@@ -448,14 +454,14 @@ class SqliteStore::Checkpointer {
     }
     // Even when all was copied, a reader of the old log may still stop the next commit from
     // starting it over, so those are waited out here too. The commits are held back by taking
-    // their lock when it is free; under steady load it never is for long enough to be taken
-    // (each batch's leader takes it again at once), so then the next commit does it while it
-    // holds the lock anyway.
+    // their lock when it is free; under steady load it seldom is (each batch's leader takes it
+    // again at once), so then the leader of the next batch does it, once its batch has its
+    // answers and before the batch after it begins.
     std::unique_lock hold(writes_, std::try_to_lock);
     if (hold.owns_lock()) {
       Restart();
     } else {
-      restart_due_.store(true, std::memory_order_release);
+      MarkRestartDue();
     }
   }
 
@@ -470,8 +476,9 @@ class SqliteStore::Checkpointer {
     next_copy_.store(kCopyFrames, std::memory_order_relaxed);
     restart_due_.store(false, std::memory_order_release);
   }
-  // Whether the next commit is to start the log over (see Checkpoint).
+  // Whether the log is to start over with the next commits held back (see Checkpoint).
   [[nodiscard]] bool RestartDue() const { return restart_due_.load(std::memory_order_acquire); }
+  void MarkRestartDue() { restart_due_.store(true, std::memory_order_release); }
 
  private:
   // A reader of the old log or another process's writer: wait for it briefly, then give up until
@@ -926,6 +933,11 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, Sync sync, std::chro
   idle_.push_back(std::move(first));
   commits_ = std::make_unique<Commits>(file_, sync_);
   checkpointer_ = std::make_unique<Checkpointer>(file_, sync_, commits_->sql);
+  commits_->after_batch = [this] {
+    if (!checkpointer_->RestartDue()) return;
+    std::lock_guard hold(commits_->sql);
+    checkpointer_->Restart();
+  };
   for (auto& c : idle_) Watch(*c);
   Watch(commits_->writer());
   if (copy_every.count() > 0) copies_ = std::make_unique<LastGoodCopies>(file_, copy_every);
@@ -952,15 +964,19 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::Acquire() {
 void SqliteStore::Watch(Connection& c) {
   sqlite3_wal_hook(
       c.db(),
-      [](void* self, sqlite3*, const char*, int frames) {
-        auto& checkpointer = *static_cast<SqliteStore*>(self)->checkpointer_;
+      [](void* self, sqlite3* db, const char*, int frames) {
+        auto& store = *static_cast<SqliteStore*>(self);
+        auto& checkpointer = *store.checkpointer_;
         // The log is long and copied but for what came in lately, or commits outran the
-        // checkpointer (a slow disk, a busy machine): this commit, which holds the others back,
-        // waits until the log is copied and can start over.
-        if (checkpointer.RestartDue() || frames >= Checkpointer::kLimitFrames) {
-          checkpointer.Restart();
-        } else {
+        // checkpointer (a slow disk, a busy machine): it starts over with the commits held back.
+        if (!checkpointer.RestartDue() && frames < Checkpointer::kLimitFrames) {
           checkpointer.Committed(frames);
+        } else if (db == store.commits_->writer().db()) {
+          // A batch: its leader does it once the batch has its answers.
+          checkpointer.MarkRestartDue();
+        } else {
+          // A commit of its own, which holds the others back: it waits for it itself.
+          checkpointer.Restart();
         }
         return SQLITE_OK;
       },
