@@ -203,7 +203,8 @@ class SqliteStore::Connection {
 // while a write to it was on its way, has read something that changed. Another process (the
 // flagging command) may commit too: that is seen from the data version of the one connection that
 // stores the batches (which counts every commit but its own), and then every transaction that
-// read before it runs again.
+// read before it runs again. A transaction that holds the commits back to run alone stores its
+// writes on that same connection, so its commit is never taken for another process's.
 class SqliteStore::Commits {
  public:
   using Write = std::function<void(Connection&)>;
@@ -263,8 +264,8 @@ class SqliteStore::Commits {
     if (mine->outcome.error) std::rethrow_exception(mine->outcome.error);
   }
 
-  // With `sql` held: true when another connection has committed since the last look (another
-  // process, or a transaction of this one that stored its writes itself).
+  // With `sql` held: true when another connection (another process) has committed since the
+  // last look.
   bool ChangedElsewhere() {
     const auto now = DataVersion();
     if (now == seen_) return false;
@@ -351,8 +352,8 @@ class SqliteStore::Commits {
         out.conflict = true;
         return out;
       }
-      // A commit of another connection, seen (by a transaction that stored its writes itself)
-      // after these reads were checked, is as good as a change to each of them.
+      // A commit of another process, seen (by a transaction that ran alone) after these reads
+      // were checked, is as good as a change to each of them.
       const auto now = epoch.load(std::memory_order_acquire);
       for (auto* e : batch) {
         e->stale = e->epoch && *e->epoch != now;
@@ -508,7 +509,7 @@ namespace {
 class SqliteTransaction final : public Transaction {
  public:
   SqliteTransaction(SqliteStore::Connection& c, SqliteStore::Commits& commits, bool locked)
-      : c_(c), commits_(commits) {
+      : c_(&c), commits_(commits) {
     if (locked) Lock();
   }
   ~SqliteTransaction() override { Abandon(); }
@@ -518,8 +519,8 @@ class SqliteTransaction final : public Transaction {
   // Stores the writes, unless something read has changed (Conflict).
   void Commit() {
     if (locked_) {
-      if (sqlite3_exec(c_.db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(c_.db());
+      if (sqlite3_exec(c_->db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(c_->db());
         Abandon();
         throw std::runtime_error("commit failed: " + message);
       }
@@ -535,7 +536,7 @@ class SqliteTransaction final : public Transaction {
     pending_.clear();
   }
   void Abandon() {
-    if (begun_) sqlite3_exec(c_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (begun_) sqlite3_exec(c_->db(), "ROLLBACK", nullptr, nullptr, nullptr);
     begun_ = false;
     Release();
     pending_.clear();
@@ -546,7 +547,7 @@ class SqliteTransaction final : public Transaction {
     Account a;
     std::string text;
     {
-      auto r = c_.Q("SELECT session_dt, flagged, data FROM accounts WHERE uid = ?1");
+      auto r = c_->Q("SELECT session_dt, flagged, data FROM accounts WHERE uid = ?1");
       if (!r.Text(1, uid).Step()) return std::nullopt;
       a.uid = uid;
       a.session_dt = r.ColInt(0);
@@ -591,7 +592,7 @@ class SqliteTransaction final : public Transaction {
   }
   std::vector<Json> ReadLog(const std::string& uid) override {
     Reading("l", uid);
-    auto r = c_.Q("SELECT entry FROM account_log WHERE uid = ?1 ORDER BY id");
+    auto r = c_->Q("SELECT entry FROM account_log WHERE uid = ?1 ORDER BY id");
     r.Text(1, uid);
     std::vector<Json> out;
     while (r.Step()) out.push_back(Json::parse(r.ColText(0)));
@@ -636,7 +637,7 @@ class SqliteTransaction final : public Transaction {
   }
   std::vector<LedgerRow> ReadLedger(const std::string& uid) override {
     Reading("g", uid);
-    auto r = c_.Q(
+    auto r = c_->Q(
         "SELECT request_id, tag, count_key, item, change, balance, server_ms FROM ledger WHERE uid = ?1 "
         "ORDER BY id");
     r.Text(1, uid);
@@ -649,7 +650,7 @@ class SqliteTransaction final : public Transaction {
   }
   std::vector<std::string> ListAccounts() override {
     // Any account may be added meanwhile; a list is a snapshot for the checking command.
-    auto r = c_.Q("SELECT uid FROM accounts ORDER BY uid");
+    auto r = c_->Q("SELECT uid FROM accounts ORDER BY uid");
     std::vector<std::string> out;
     while (r.Step()) out.push_back(r.ColText(0));
     return out;
@@ -658,7 +659,7 @@ class SqliteTransaction final : public Transaction {
                       std::int64_t purchase_dt, const std::string& payload) override {
     Reading("p", uid);
     if (!transaction_id.empty()) {
-      auto r = c_.Q("SELECT 1 FROM account_purchases WHERE uid = ?1 AND transaction_id = ?2");
+      auto r = c_->Q("SELECT 1 FROM account_purchases WHERE uid = ?1 AND transaction_id = ?2");
       if (r.Text(1, uid).Text(2, transaction_id).Step()) return false;
     }
     Writing("p", uid, [uid, product, transaction_id, purchase_dt, payload](SqliteStore::Connection& c) {
@@ -675,13 +676,13 @@ class SqliteTransaction final : public Transaction {
   }
   int CountPurchases(const std::string& uid, const std::string& product) override {
     Reading("p", uid);
-    auto r = c_.Q("SELECT COUNT(*) FROM account_purchases WHERE uid = ?1 AND product = ?2");
+    auto r = c_->Q("SELECT COUNT(*) FROM account_purchases WHERE uid = ?1 AND product = ?2");
     return r.Text(1, uid).Text(2, product).Step() ? static_cast<int>(r.ColInt(0)) : 0;
   }
   bool OwnsPurchase(const std::string& uid, const std::string& product, const std::string& transaction_id) override {
     if (transaction_id.empty()) return false;
     Reading("p", uid);
-    auto r = c_.Q("SELECT 1 FROM account_purchases WHERE uid = ?1 AND product = ?2 AND transaction_id = ?3");
+    auto r = c_->Q("SELECT 1 FROM account_purchases WHERE uid = ?1 AND product = ?2 AND transaction_id = ?3");
     return r.Text(1, uid).Text(2, product).Text(3, transaction_id).Step();
   }
   bool UseProof(const std::string& source, const std::string& proof_id, const std::string& uid,
@@ -689,7 +690,7 @@ class SqliteTransaction final : public Transaction {
     const std::string key = source + '\n' + proof_id;
     Reading("x", key);
     {
-      auto r = c_.Q("SELECT 1 FROM used_proofs WHERE source = ?1 AND proof_id = ?2");
+      auto r = c_->Q("SELECT 1 FROM used_proofs WHERE source = ?1 AND proof_id = ?2");
       if (r.Text(1, source).Text(2, proof_id).Step()) return false;
     }
     Writing("x", key, [source, proof_id, uid, dt](SqliteStore::Connection& c) {
@@ -707,7 +708,7 @@ class SqliteTransaction final : public Transaction {
                          std::int64_t amount, std::int64_t dt) override {
     Reading("o", uid);
     {
-      auto r = c_.Q("SELECT 1 FROM offerwall WHERE entry_id = ?1");
+      auto r = c_->Q("SELECT 1 FROM offerwall WHERE entry_id = ?1");
       if (r.Text(1, entry_id).Step()) return false;
     }
     Writing("o", uid, [entry_id, uid, network, amount, dt](SqliteStore::Connection& c) {
@@ -724,13 +725,13 @@ class SqliteTransaction final : public Transaction {
 
   std::int64_t OfferwallHeld(const std::string& uid) override {
     Reading("o", uid);
-    auto r = c_.Q("SELECT COALESCE(SUM(amount), 0) FROM offerwall WHERE uid = ?1");
+    auto r = c_->Q("SELECT COALESCE(SUM(amount), 0) FROM offerwall WHERE uid = ?1");
     return r.Text(1, uid).Step() ? r.ColInt(0) : 0;
   }
 
   std::optional<std::string> FindAnswer(const std::string& uid, const std::string& request_id) override {
     Reading("r", uid);
-    auto r = c_.Q("SELECT answer FROM request_answers WHERE uid = ?1 AND request_id = ?2");
+    auto r = c_->Q("SELECT answer FROM request_answers WHERE uid = ?1 AND request_id = ?2");
     if (!r.Text(1, uid).Text(2, request_id).Step()) return std::nullopt;
     return r.ColText(0);
   }
@@ -741,7 +742,7 @@ class SqliteTransaction final : public Transaction {
     // runs the work again.
     std::int64_t seq = 1;
     {
-      auto last = c_.Q("SELECT COALESCE(MAX(seq), 0) FROM request_answers WHERE uid = ?1");
+      auto last = c_->Q("SELECT COALESCE(MAX(seq), 0) FROM request_answers WHERE uid = ?1");
       if (last.Text(1, uid).Step()) seq = last.ColInt(0) + 1;
     }
     const std::int64_t slots = std::max(1, window);
@@ -765,13 +766,13 @@ class SqliteTransaction final : public Transaction {
     Reading("u", uid);
     IdentityUser u;
     {
-      auto r = c_.Q("SELECT created_ms, last_login_ms FROM users WHERE uid = ?1");
+      auto r = c_->Q("SELECT created_ms, last_login_ms FROM users WHERE uid = ?1");
       if (!r.Text(1, uid).Step()) return std::nullopt;
       u.uid = uid;
       u.created_ms = r.ColInt(0);
       u.last_login_ms = r.ColInt(1);
     }
-    auto links = c_.Q(
+    auto links = c_->Q(
         "SELECT provider, federated_id, email, display_name FROM provider_links WHERE uid = ?1 "
         "ORDER BY provider");
     links.Text(1, uid);
@@ -794,7 +795,7 @@ class SqliteTransaction final : public Transaction {
   }
   std::optional<std::string> FindLink(const std::string& provider, const std::string& federated_id) override {
     Reading("k", provider + '\0' + federated_id);
-    auto r = c_.Q("SELECT uid FROM provider_links WHERE provider = ?1 AND federated_id = ?2");
+    auto r = c_->Q("SELECT uid FROM provider_links WHERE provider = ?1 AND federated_id = ?2");
     if (!r.Text(1, provider).Text(2, federated_id).Step()) return std::nullopt;
     return r.ColText(0);
   }
@@ -826,13 +827,13 @@ class SqliteTransaction final : public Transaction {
   }
   std::optional<RefreshGrant> FindRefreshToken(const std::string& token_hash) override {
     Reading("r", token_hash);
-    auto r = c_.Q("SELECT uid, provider, created_ms FROM refresh_tokens WHERE token_hash = ?1");
+    auto r = c_->Q("SELECT uid, provider, created_ms FROM refresh_tokens WHERE token_hash = ?1");
     if (!r.Text(1, token_hash).Step()) return std::nullopt;
     return RefreshGrant{r.ColText(0), r.ColText(1), r.ColInt(2)};
   }
   std::optional<std::string> GetSetting(const std::string& name) override {
     Reading("s", name);
-    auto r = c_.Q("SELECT value FROM settings WHERE name = ?1");
+    auto r = c_->Q("SELECT value FROM settings WHERE name = ?1");
     if (!r.Text(1, name).Step()) return std::nullopt;
     return r.ColText(0);
   }
@@ -867,7 +868,7 @@ class SqliteTransaction final : public Transaction {
   void Writing(std::string_view kind, const std::string& key, SqliteStore::Commits::Write write) {
     Mark(Slot(kind, key));
     if (locked_) {
-      write(c_);
+      write(*c_);
     } else {
       pending_.push_back(std::move(write));
     }
@@ -890,13 +891,14 @@ class SqliteTransaction final : public Transaction {
     }
     commits_.Announce(written_);
     locked_ = true;
-    c_.Exec("BEGIN IMMEDIATE");
+    c_ = &commits_.writer();
+    c_->Exec("BEGIN IMMEDIATE");
     begun_ = true;
     if (commits_.ChangedElsewhere() && !reads_.empty()) {
       Abandon();
       throw Conflict{};
     }
-    for (auto& write : pending_) write(c_);
+    for (auto& write : pending_) write(*c_);
     pending_.clear();
   }
   void Release() {
@@ -907,7 +909,9 @@ class SqliteTransaction final : public Transaction {
     sql_lock_.unlock();
   }
 
-  SqliteStore::Connection& c_;
+  // The pool's connection, or once locked the batches' own, so that what it commits is this
+  // process's and no other transaction takes it for another process's change.
+  SqliteStore::Connection* c_;
   SqliteStore::Commits& commits_;
   std::unique_lock<std::mutex> sql_lock_;
   std::unique_lock<std::mutex> commit_lock_;
