@@ -1,5 +1,8 @@
 #include "server/identity.h"
 
+#include <string>
+#include <string_view>
+
 #include "platform/services/jwt.h"
 #include "server/claims.h"
 
@@ -27,13 +30,22 @@ HttpReply IdentityService::Accounts(const std::string& method, const nlohmann::j
 }
 
 std::string IdentityService::NewUid(Transaction& t) {
-  // 28 characters of base64url, the length of the identity service's own ids.
+  // 28 letters and digits, as the identity service's own ids: one that began with "-" (base64url
+  // has it) was taken for an option by every command that names an account.
+  static constexpr std::string_view kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static constexpr std::size_t kLength = 28;
   for (;;) {
-    const auto hex = engine::jwt::RandomHex(21);
-    std::string raw;
-    for (std::size_t i = 0; i < hex.size(); i += 2)
-      raw.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    auto uid = engine::jwt::Base64UrlEncode(raw);
+    std::string uid;
+    while (uid.size() < kLength) {
+      const auto hex = engine::jwt::RandomHex(32);
+      for (std::size_t i = 0; i < hex.size() && uid.size() < kLength; i += 2) {
+        // Only bytes below a whole number of rounds of the alphabet, so every character is as likely.
+        const auto byte = static_cast<std::size_t>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        if (byte < 256 / kAlphabet.size() * kAlphabet.size())
+          uid.push_back(kAlphabet[byte % kAlphabet.size()]);
+      }
+    }
     if (!t.LoadUser(uid)) return uid;
   }
 }

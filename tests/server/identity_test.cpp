@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+
 #include "platform/services/jwt.h"
 #include "platform/services/test_accounts.h"
 #include "tests/server/server_fixture.h"
@@ -6,6 +9,16 @@ namespace backend::testing {
 namespace {
 
 using IdentityTest = ServerTest;
+
+// An id is given on command lines (veridane-server ledger UID): never one that reads as an option.
+TEST_F(IdentityTest, AccountIdsAreLettersAndDigits) {
+  for (int i = 0; i < 20; ++i) {
+    const auto uid = SignUp().uid;
+    EXPECT_EQ(uid.size(), 28U);
+    EXPECT_TRUE(std::all_of(uid.begin(), uid.end(), [](unsigned char c) { return std::isalnum(c) != 0; }))
+        << uid;
+  }
+}
 
 TEST_F(IdentityTest, AnonymousSignUpIssuesAStandardIdToken) {
   const auto s = SignUp();
